@@ -1,0 +1,69 @@
+#include "app/frmIndexPage.h"
+
+#include "app/menuart.h"
+#include "forms/controls.h"
+#include "forms/navigator.h"
+#include "forms/twips.h"
+
+using namespace forms;
+
+namespace {
+
+// Windows' default colour for inactive window borders.
+const QColor InactiveBorder(244, 247, 252);
+
+QLabel* addPicture(QWidget* parent, const QString& name, const QPixmap& picture, int left, int top,
+                   int width, int height, int tabIndex)
+{
+    QLabel* box = addLabel(parent, name, QString(), left, top, width, height, tabIndex);
+    box->setWordWrap(false);
+    box->setPixmap(picture);
+    return box;
+}
+
+} // namespace
+
+frmIndexPage::frmIndexPage()
+    : Form(QStringLiteral("frmIndexPage"), QStringLiteral("ミルフォーネFrontPage"), 11880, 8595)
+{
+    setBackColor(InactiveBorder);
+
+    addPicture(this, QStringLiteral("Picture1"), app::art::titleBanner(), 5280, 480, 6180, 2415, 0);
+    addPicture(this, QStringLiteral("Picture2"), app::art::sloganBanner(), 600, 1080, 4215, 1575, 5);
+    addLabel(this, QStringLiteral("Label1"), QStringLiteral("Advisor for Fragrance Coordination"),
+             7200, 2880, 2775, 255, 7);
+
+    struct Advice { const char* name; const char16_t* caption; int words; int top; QColor face; int tab; void (frmIndexPage::*click)(); };
+    const Advice advice[] = {
+        {"Command3", u"Selection by Color, adjective", 3, 3360, QColor(255, 255, 128), 3, &frmIndexPage::Command3_Click},
+        {"Command2", u"Selection by One's Character", 2, 4320, QColor(128, 255, 128), 2, &frmIndexPage::Command2_Click},
+        {"Command1", u"Lucky Fragrance", 1, 5280, QColor(255, 192, 128), 1, &frmIndexPage::Command1_Click},
+        {"Command5", u"Perfuming the Original Fragrance", 5, 6240, QColor(192, 255, 255), 6, &frmIndexPage::Command5_Click},
+    };
+    for (const Advice& a : advice) {
+        GraphicalButton* button = addButton(this, QString::fromLatin1(a.name), QString::fromUtf16(a.caption),
+                                            5760, a.top, 5175, 855, a.face, a.tab);
+        const QPixmap words = app::art::buttonWords(a.words);
+        button->setIcon(QIcon(words));
+        button->setIconSize(words.size());
+        connect(button, &QToolButton::clicked, this, a.click);
+    }
+
+    QLabel* photo = addLabel(this, QStringLiteral("Image1"), QString(), 960, 3960, 4380, 3975);
+    photo->setScaledContents(true);
+    photo->setPixmap(app::art::waterLilies());
+
+    addLabel(this, QStringLiteral("Label3"), QStringLiteral("Close"), 8760, 7560, 495, 255, 9);
+    GraphicalButton* end = addButton(this, QStringLiteral("Command4"), QStringLiteral("おわり"), 9360,
+                                     7320, 855, 735, QColor(255, 0, 255), 4);
+    end->setFont(msPGothic(9.75, true));
+    connect(end, &QToolButton::clicked, this, &frmIndexPage::Command4_Click);
+
+    applyTabOrder(this);
+}
+
+void frmIndexPage::Command1_Click() { Navigator::moveTo(ScreenId::Lucky); }
+void frmIndexPage::Command2_Click() { Navigator::moveTo(ScreenId::Seikaku); }
+void frmIndexPage::Command3_Click() { Navigator::moveTo(ScreenId::Charactor); }
+void frmIndexPage::Command4_Click() { Navigator::endProgram(); }
+void frmIndexPage::Command5_Click() { Navigator::moveTo(ScreenId::Plofile); }

@@ -1,0 +1,117 @@
+#include "app/menuart.h"
+
+#include "forms/art.h"
+#include "forms/controls.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <cmath>
+
+namespace app::art {
+
+using forms::art::cached;
+using forms::art::lettering;
+
+QPixmap titleBanner()
+{
+    return cached(QStringLiteral("menu/title"), [] {
+        QPixmap pm = forms::art::canvas(QSize(412, 161), QColor(255, 250, 245));
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(230, 120, 140), 2));
+        p.drawLine(20, 140, 392, 140);
+        p.drawLine(20, 22, 392, 22);
+        QFont font = forms::msPGothic(10, true);
+        font.setPixelSize(78);
+        p.drawPixmap(0, 20, lettering(QSize(412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font));
+        return pm;
+    });
+}
+
+QPixmap sloganBanner()
+{
+    return cached(QStringLiteral("menu/slogan"), [] {
+        QFont font = forms::msPGothic(10, true);
+        font.setPixelSize(30);
+        return lettering(QSize(313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
+                         QColor(0, 140, 60), font, QColor(245, 255, 245));
+    });
+}
+
+QPixmap buttonWords(int which)
+{
+    struct Words { int id; int w; int h; const char16_t* text; };
+    static const Words words[] = {
+        {3, 243, 34, u"好きな色や言葉で選ぶ"},
+        {2, 220, 35, u"自分の性格に合わせる"},
+        {1, 197, 37, u"今日の運勢できめる"},
+        {5, 263, 37, u"オリジナルな香りをつくる"},
+    };
+    for (const Words& entry : words) {
+        if (entry.id != which)
+            continue;
+        return cached(QStringLiteral("menu/button%1").arg(which), [&entry] {
+            QFont font = forms::msPGothic(10, true);
+            font.setPixelSize(entry.h - 8);
+            return lettering(QSize(entry.w, entry.h), QString::fromUtf16(entry.text), QColor(0, 0, 200), font);
+        });
+    }
+    return {};
+}
+
+QPixmap waterLilies()
+{
+    return cached(QStringLiteral("menu/lilies"), [] {
+        QPixmap pm(800, 600);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient water(0, 0, 0, 600);
+        water.setColorAt(0, QColor(40, 90, 110));
+        water.setColorAt(1, QColor(15, 45, 70));
+        p.fillRect(pm.rect(), water);
+
+        // A fixed seed: the same pond at every start.
+        QRandomGenerator rng(1912);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 120; ++i) {
+            const double x = rng.bounded(800.0), y = rng.bounded(600.0);
+            p.setBrush(QColor(120, 170, 190, 40 + rng.bounded(50)));
+            p.drawEllipse(QPointF(x, y), 30 + rng.bounded(60.0), 2 + rng.bounded(3.0));
+        }
+        for (int i = 0; i < 22; ++i) {
+            const QPointF c(rng.bounded(800.0), 60 + rng.bounded(540.0));
+            const double r = 30 + rng.bounded(40.0);
+            const double notch = rng.bounded(360.0);
+            QPainterPath pad;
+            pad.moveTo(c);
+            pad.arcTo(QRectF(c.x() - r, c.y() - r * 0.55, 2 * r, 1.1 * r), notch + 20, 320);
+            pad.closeSubpath();
+            p.setBrush(QColor(40 + rng.bounded(40), 120 + rng.bounded(50), 50 + rng.bounded(30)));
+            p.drawPath(pad);
+        }
+        for (int i = 0; i < 9; ++i) {
+            const QPointF c(60 + rng.bounded(680.0), 120 + rng.bounded(440.0));
+            const double r = 16 + rng.bounded(14.0);
+            const QColor petal = (i % 3 == 0) ? QColor(255, 245, 250) : QColor(245, 150, 190);
+            for (int k = 0; k < 8; ++k) {
+                p.save();
+                p.translate(c);
+                p.rotate(k * 45.0 + i * 7);
+                QRadialGradient shade(QPointF(0, -r * 0.6), r);
+                shade.setColorAt(0, petal.lighter(110));
+                shade.setColorAt(1, petal.darker(115));
+                p.setBrush(shade);
+                p.drawEllipse(QPointF(0, -r * 0.55), r * 0.28, r * 0.6);
+                p.restore();
+            }
+            p.setBrush(QColor(250, 210, 60));
+            p.drawEllipse(c, r * 0.22, r * 0.22);
+        }
+        return pm;
+    });
+}
+
+} // namespace app::art

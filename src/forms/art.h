@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+// Pictures embedded in the program. They are drawn by code once per run and
+// kept, so a screen that is shown again costs no drawing.
+namespace forms::art {
+
+// Draws the picture on first use under the given key and returns it ever after.
+QPixmap cached(const QString& key, const std::function<QPixmap()>& draw);
+QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw);
+
+// A transparent (or filled) pixmap of the given size.
+QPixmap canvas(QSize size, const QColor& fill = Qt::transparent);
+
+// Text drawn centred on a canvas, shrunk until it fits.
+QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont font,
+                  const QColor& background = Qt::transparent);
+
+// White letters on a rainbow band: the title pictures of the advice screens.
+QPixmap rainbowTitle(QSize size, const QString& text);
+
+// The common window icon: a perfume bottle, 32 x 32.
+QIcon appIcon();
+
+// The return button's icon: a yellow diamond sign with a black down arrow,
+// 32 x 32 and 16 x 16.
+QIcon returnIcon();
+
+} // namespace forms::art

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QString>
+#include <QToolButton>
+
+// The building blocks of the screens: named controls placed in twips.
+namespace forms {
+
+// The fonts the designs ask for by name; installFonts() maps them to faces
+// that exist on the machine.
+QFont msPGothic(double points, bool bold = false);
+QFont msSerif(double points);
+void installFonts();
+
+// VB-style focus order: the control's TabIndex, kept as a property.
+void setTabIndex(QWidget* control, int tabIndex);
+int tabIndex(const QWidget* control); // -1 when none
+void applyTabOrder(QWidget* form);
+
+// Back colour and text colour through the palette.
+void setBackColor(QWidget* control, const QColor& colour);
+void setForeColor(QWidget* control, const QColor& colour);
+
+// A graphical-style command or option button: a coloured face with a picture
+// centred above a caption that wraps inside the button.
+class GraphicalButton : public QToolButton {
+    Q_OBJECT
+public:
+    GraphicalButton(QWidget* parent, const QString& name, const QString& caption, const QColor& face);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A word-wrapping label at a twips position.
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                 int width, int height, int tabIndex = -1);
+
+GraphicalButton* addButton(QWidget* parent, const QString& name, const QString& caption, int left,
+                           int top, int width, int height, const QColor& face, int tabIndex = -1);
+
+// The return-to-menu button `Command10` that every feature screen carries.
+GraphicalButton* addReturnButton(QWidget* parent, int left, int top, int tabIndex);
+inline const QString ReturnCaption = QStringLiteral("　メニューに　　戻る");
+
+} // namespace forms

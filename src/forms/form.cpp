@@ -1,0 +1,34 @@
+#include "forms/form.h"
+
+#include "forms/art.h"
+#include "forms/navigator.h"
+#include "forms/twips.h"
+
+#include <QCloseEvent>
+
+namespace forms {
+
+Form::Form(const QString& name, const QString& caption, int widthTwips, int heightTwips)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowIcon(art::appIcon());
+    setFixedSize(px(widthTwips), px(heightTwips));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Navigator::endProgram();
+}
+
+void Form::setBackColor(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+} // namespace forms

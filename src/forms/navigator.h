@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+class QString;
+
+namespace forms {
+
+class Form;
+
+// The six screens, by identity, so that no screen needs another's header.
+enum class ScreenId { IndexPage, Lucky, Seikaku, Charactor, Plofile, Formula };
+
+// Does every move between screens: exactly one screen is open at a time.
+class Navigator {
+public:
+    using Factory = std::function<Form*()>;
+
+    static void registerScreen(ScreenId id, Factory factory);
+
+    // Unloads the open screen (if any), then builds the target, runs its
+    // Form_Load and shows it centred on the desktop.
+    static void moveTo(ScreenId id);
+
+    // Ends the program at once: no question, nothing saved.
+    static void endProgram();
+
+    // The open screen, or null.
+    static Form* current();
+
+    // Unloads the open screen without showing another (tests, shutdown).
+    static void closeAll();
+};
+
+} // namespace forms

@@ -1,0 +1,127 @@
+#include "forms/controls.h"
+#include "forms/navigator.h"
+#include "forms/twips.h"
+#include "support/testutil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using forms::ScreenId;
+using testutil::control;
+
+namespace {
+
+struct Screen {
+    ScreenId id;
+    const char* menuButton; // empty for screens not reached from the menu
+    const char* name;
+    const char16_t* caption;
+    int widthTwips;
+};
+
+const Screen screens[] = {
+    {ScreenId::Lucky, "Command1", "frmLucky", u"ミルフォーネ－ラッキーフレグランス", 11880},
+    {ScreenId::Seikaku, "Command2", "frmSeikaku", u"ミルフォーネ－性格とかおり", 11400},
+    {ScreenId::Charactor, "Command3", "frmCharactor", u"ミルフォーネ－キャラクターによる選択", 11400},
+    {ScreenId::Plofile, "Command5", "BlendixPlofile", u"ミルフォーネ－希望の香り", 11880},
+    {ScreenId::Formula, "", "BlendixFormula", u"ミルフォーネ－おすすめの配合", 11880},
+};
+
+// What a screen looks like from outside: the only visible window, its caption, size.
+void expectOnlyWindow(const char* name, const QString& caption, int widthTwips)
+{
+    testutil::flushDeletes();
+    const QList<QWidget*> shown = testutil::visibleTopLevels();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->objectName(), QString::fromLatin1(name));
+    EXPECT_EQ(shown[0]->windowTitle(), caption);
+    EXPECT_EQ(shown[0]->size(), QSize(forms::px(widthTwips), forms::px(8595)));
+    EXPECT_FALSE(shown[0]->windowIcon().isNull());
+}
+
+const QString MenuCaption = QStringLiteral("ミルフォーネFrontPage");
+
+} // namespace
+
+TEST(Navigation, EachAdviceButtonLeavesOnlyItsScreenAndReturnsToTheMenu)
+{
+    for (const Screen& s : screens) {
+        if (!*s.menuButton)
+            continue;
+        SCOPED_TRACE(s.name);
+        testutil::open(ScreenId::IndexPage);
+        testutil::click(control<QAbstractButton>(QString::fromLatin1(s.menuButton)));
+        expectOnlyWindow(s.name, QString::fromUtf16(s.caption), s.widthTwips);
+
+        auto* back = control<QAbstractButton>(QStringLiteral("Command10"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->text(), forms::ReturnCaption);
+        testutil::click(back);
+        expectOnlyWindow("frmIndexPage", MenuCaption, 11880);
+    }
+}
+
+TEST(Navigation, ReturnButtonHasTheCommonPlaceSizeAndLook)
+{
+    struct Place { ScreenId id; int left, top, tab; };
+    const Place places[] = {{ScreenId::Charactor, 9600, 6960, 22}, {ScreenId::Seikaku, 9240, 7440, 30},
+                            {ScreenId::Lucky, 9720, 7320, 4},      {ScreenId::Plofile, 7080, 7320, 73},
+                            {ScreenId::Formula, 9480, 4320, 14}};
+    for (const Place& p : places) {
+        forms::Form* form = testutil::open(p.id);
+        SCOPED_TRACE(form->objectName().toStdString());
+        auto* back = control<QAbstractButton>(QStringLiteral("Command10"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(testutil::twipsGeometry(back), QRect(p.left, p.top, 1095, 975));
+        EXPECT_EQ(forms::tabIndex(back), p.tab);
+        EXPECT_EQ(back->palette().color(QPalette::Button), QColor(128, 128, 255));
+        EXPECT_FALSE(back->icon().isNull());
+        EXPECT_EQ(back->icon().availableSizes().size(), 2);
+    }
+}
+
+TEST(Navigation, BlendScreensLeadToEachOther)
+{
+    testutil::open(ScreenId::Plofile);
+    testutil::click(control<QAbstractButton>(QStringLiteral("cmdNext")));
+    expectOnlyWindow("BlendixFormula", QString::fromUtf16(screens[4].caption), 11880);
+    auto* again = control<QAbstractButton>(QStringLiteral("Command1"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), QStringLiteral("香りの印象を入れ直す"));
+    testutil::click(again);
+    expectOnlyWindow("BlendixPlofile", QString::fromUtf16(screens[3].caption), 11880);
+}
+
+TEST(Navigation, MenuAfterManyReturnsEqualsTheFirstMenu)
+{
+    forms::Form* first = testutil::open(ScreenId::IndexPage);
+    const QImage before = first->grab().toImage();
+    for (const Screen& s : screens) {
+        testutil::open(s.id);
+        testutil::click(control<QAbstractButton>(QStringLiteral("Command10")));
+    }
+    testutil::flushDeletes();
+    EXPECT_EQ(forms::Navigator::current()->grab().toImage(), before);
+}
+
+// Both ways of ending leave the event loop with status 0.
+TEST(Navigation, EndButtonAndWindowCloseEndTheEventLoop)
+{
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "おわり" : "close button");
+        testutil::open(way == 0 ? ScreenId::IndexPage : ScreenId::Lucky);
+        QTimer::singleShot(0, [way] {
+            if (way == 0)
+                testutil::click(control<QAbstractButton>(QStringLiteral("Command4")));
+            else
+                forms::Navigator::current()->close();
+        });
+        QTimer failsafe;
+        QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        failsafe.start(5000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_TRUE(testutil::visibleTopLevels().isEmpty());
+    }
+}
