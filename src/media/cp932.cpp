@@ -128,19 +128,28 @@ QString Decoder::decode(QByteArrayView piece, bool last)
     }
     UConverter* cnv = state_->converter.get();
     // Each byte gives at most one UTF-16 unit, plus a replacement for a byte
-    // held from the previous piece.
-    QString out(piece.size() + 2, Qt::Uninitialized);
-    UChar* target = reinterpret_cast<UChar*>(out.data());
-    UChar* const targetStart = target;
+    // held from the previous piece; grown anyway should a table ever differ.
+    QString out;
+    qsizetype written = 0;
     const char* source = piece.data();
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(cnv, &target, targetStart + out.size(), &source, source + piece.size(), nullptr,
-                   last, &err);
-    if (U_FAILURE(err)) {
-        // Should not happen with the buffer above; start clean for the next piece.
-        ucnv_resetToUnicode(cnv);
+    const char* const sourceEnd = source + piece.size();
+    qsizetype room = piece.size() + 2;
+    for (;;) {
+        out.resize(written + room);
+        UChar* const start = reinterpret_cast<UChar*>(out.data());
+        UChar* target = start + written;
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_toUnicode(cnv, &target, start + out.size(), &source, sourceEnd, nullptr, last, &err);
+        written = target - start;
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            room = 16 + (sourceEnd - source) * 2;
+            continue;
+        }
+        if (U_FAILURE(err))
+            ucnv_resetToUnicode(cnv); // start clean with the next piece
+        break;
     }
-    out.truncate(target - targetStart);
+    out.truncate(written);
     controlFix().toTruth(out);
     return out;
 }

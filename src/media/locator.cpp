@@ -43,6 +43,8 @@ QString FindDataFile(const QString& fileName)
         return {};
     if (DataFolder.isEmpty())
         DataFolder = ProgramFolder;
+    if (DataFolder.isEmpty())
+        return {}; // no program folder: never search the file system's root
     QString path = joined(DataFolder, fileName);
     if (exists(path))
         return path;

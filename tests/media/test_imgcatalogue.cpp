@@ -97,6 +97,14 @@ TEST_F(ImgCatalogue, LoadedOnFirstUseAndRetriedWhileMissingOrEmpty)
     EXPECT_EQ(ImgFileByNumber(1), u"04.jpg"_s);
 }
 
+TEST_F(ImgCatalogue, CatalogueThatIsAFolderGivesNothing)
+{
+    mkdir(u"ImgData.txt"_s);
+    EXPECT_EQ(ImgFileByNumber(1), QString());
+    EXPECT_EQ(ImgFileByName(u"x"_s), QString());
+    EXPECT_FALSE(ImgTable.isLoaded());
+}
+
 TEST_F(ImgCatalogue, FoundInASubfolder)
 {
     put(u"data/ImgData.txt"_s, mediatest::cp932Lines({u"a.jpg,ルミナーレ"_s}));

@@ -136,6 +136,12 @@ TEST_F(Locator, NamesReachingOutsideTheDataFoldersAreNotFound)
     }
 }
 
+TEST_F(Locator, NoProgramFolderFindsNothing)
+{
+    modBlendix::ProgramFolder.clear();
+    EXPECT_EQ(FindDataFile(u"etc"_s), QString());
+}
+
 TEST_F(Locator, SubfolderLinkLoopDoesNotHang)
 {
     put(u"data/a.jpg"_s);
