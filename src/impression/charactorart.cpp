@@ -11,7 +11,7 @@ namespace impression::art {
 QPixmap titlePicture()
 {
     return forms::art::cached(QStringLiteral("charactor/title"), [] {
-        return forms::art::rainbowTitle(QSize(271, 139), QStringLiteral("キャラクターによる選択"));
+        return forms::art::rainbowTitle(QSize(271, 139), QStringLiteral("キャラクター\nによる選択"));
     });
 }
 
