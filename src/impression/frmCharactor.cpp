@@ -10,6 +10,8 @@
 #include "media/showpicture.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QListWidget>
 
 using namespace forms;
@@ -53,8 +55,10 @@ QString listText(const QListWidget* list)
     return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
+// Changes made from code raise no click: the list is kept quiet meanwhile.
 void clearListText(QListWidget* list)
 {
+    const QSignalBlocker quiet(list);
     list->clearSelection();
     list->setCurrentItem(nullptr);
 }
@@ -118,11 +122,22 @@ frmCharactor::frmCharactor()
     connect(addReturnButton(this, 9600, 6960, 22), &QToolButton::clicked, this, &frmCharactor::Command10_Click);
     addLabel(this, QStringLiteral("Label25"), QStringLiteral("to Menu"), 9840, 8040, 735, 255);
 
-    // A click on an entry; selections changed from code raise nothing.
-    connect(List1, &QListWidget::itemClicked, this, &frmCharactor::List1_Click);
-    connect(List2, &QListWidget::itemClicked, this, &frmCharactor::List2_Click);
-    List1->installEventFilter(this);
-    List2->installEventFilter(this);
+    // The user's choice of an entry, by mouse or by keys, is the list's click;
+    // selections changed from code are made with the list's signals blocked.
+    for (QListWidget* list : {List1, List2}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+            selectedByPress_ = true;
+            userClick(list);
+        });
+        // Pressing the entry that is already selected changes no selection but
+        // is a click all the same.
+        connect(list, &QListWidget::pressed, this, [this, list] {
+            if (!selectedByPress_)
+                userClick(list);
+        });
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
 
     applyTabOrder(this);
 }
@@ -134,8 +149,28 @@ void frmCharactor::Form_Load()
         LastTile->setIcon(QIcon());
 }
 
+void frmCharactor::userClick(QListWidget* list)
+{
+    if (list == List1)
+        List1_Click();
+    else
+        List2_Click();
+}
+
 bool frmCharactor::eventFilter(QObject* watched, QEvent* event)
 {
+    for (QListWidget* list : {List1, List2}) {
+        if (watched != list->viewport())
+            continue;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            selectedByPress_ = false;
+            // A press below the entries takes the focus but keeps the selection.
+            if (!list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                list->setFocus(Qt::MouseFocusReason);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // Focus that leaves with the whole window or for a popup stays the list's.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -163,11 +198,17 @@ void frmCharactor::Command9_Click() { PressTile(9); }
 void frmCharactor::PressTile(int row)
 {
     const impression::Tile& tile = Tiles()[row];
-    List1->clear();
-    List1->addItems(tile.bases());
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        List1->addItems(tile.bases());
+    }
     Beep();
-    List2->clear();
-    List2->addItems(tile.perfumes);
+    {
+        const QSignalBlocker quiet(List2);
+        List2->clear();
+        List2->addItems(tile.perfumes);
+    }
     Beep();
     MarkPressedTile(tiles_[row]);
 }
@@ -180,9 +221,11 @@ void frmCharactor::MarkPressedTile(QAbstractButton* tile)
     LastTile = tile;
     if (LastTile)
         modBlendix::ShowPicture(LastTile, QStringLiteral("mirufone.ico"));
-    if (List1->count() > 0)
+    if (List1->count() > 0) {
+        const QSignalBlocker quiet(List1);
         List1->setCurrentRow(0);
-    List1_Click();
+    }
+    List1_Click(); // the one click for the selection just made
 }
 
 void frmCharactor::List1_Click()

@@ -49,10 +49,12 @@ protected:
 private:
     void PressTile(int row);
     void MarkPressedTile(QAbstractButton* tile);
+    void userClick(QListWidget* list);
 
     std::array<impression::TileButton*, impression::TileCount> tiles_{};
     QListWidget* List1 = nullptr;
     QListWidget* List2 = nullptr;
     QLabel* SelImage = nullptr;
     QPointer<QAbstractButton> LastTile;
+    bool selectedByPress_ = false; // the current mouse press changed a selection
 };

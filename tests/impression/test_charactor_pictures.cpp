@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -177,9 +178,62 @@ TEST_F(CharactorPictures, PerfumeThenBaseClickAndThePreviewKeepsTheLastPicture)
     EXPECT_EQ(selected(bases), QStringLiteral("(16) ミレーナ"));
 
     // An entry the catalogue does not know leaves the preview empty, quietly.
-    clickEntry(bases, 1); // (23) ノワゼル
+    clickEntry(bases, 0); // (12) ヴェリーナ has a picture, (23) ノワゼル none
+    clickEntry(bases, 1);
     EXPECT_TRUE(control<QLabel>("SelImage")->pixmap().isNull());
     EXPECT_TRUE(seams.warnings.isEmpty());
+}
+
+TEST_F(CharactorPictures, KeysChooseEntriesAndAPressBelowThemKeepsTheSelection)
+{
+    openScreen();
+    testutil::click(tile("Command4"));
+    QListWidget* bases = list("List1");
+    clickEntry(bases, 0);
+    QTest::keyClick(bases, Qt::Key_Down);
+    QTest::keyClick(bases, Qt::Key_Down);
+    EXPECT_EQ(selected(bases), QStringLiteral("(16) ミレーナ"));
+    EXPECT_EQ(preview(), pictureOf(u"ミレーナ"));
+
+    QListWidget* perfumes = list("List2");
+    QTest::mouseClick(perfumes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, perfumes->viewport()->height() - 3));
+    EXPECT_TRUE(perfumes->hasFocus());
+    QTest::keyClick(perfumes, Qt::Key_Down);
+    EXPECT_EQ(selected(perfumes), QStringLiteral("Chanel No.5"));
+    EXPECT_EQ(selected(bases), QString());
+
+    clickEntry(bases, 2);
+    QTest::mouseClick(bases->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, bases->viewport()->height() - 3));
+    EXPECT_TRUE(bases->hasFocus());
+    EXPECT_EQ(selected(bases), QStringLiteral("(16) ミレーナ"));
+    EXPECT_EQ(preview(), pictureOf(u"ミレーナ"));
+}
+
+TEST_F(CharactorPictures, EachPressOrClickLoadsItsPictureOnce)
+{
+    // A picture that cannot be read brings one warning per load.
+    QByteArray catalogue = cp932::encode(QStringLiteral("broken.gif,ノワゼル\r\nbroken.gif,Coco\r\n"));
+    QFile file(QDir(data()).filePath(QStringLiteral("ImgData.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    catalogue = file.readAll() + catalogue;
+    file.close();
+    ASSERT_TRUE(testutil::writeFile(file.fileName(), catalogue));
+    ASSERT_TRUE(testutil::writeFile(QDir(data()).filePath(QStringLiteral("broken.gif")), "no picture"));
+
+    testutil::SeamRecorder seams;
+    openScreen();
+    testutil::click(tile("Command9")); // first base (23) ノワゼル
+    EXPECT_EQ(seams.warnings.size(), 1);
+    EXPECT_EQ(seams.titles.value(0), QStringLiteral("ミルフォーネ"));
+    clickEntry(list("List2"), 1); // Coco
+    EXPECT_EQ(seams.warnings.size(), 2);
+    clickEntry(list("List2"), 1); // the same entry again
+    EXPECT_EQ(seams.warnings.size(), 3);
+    clickEntry(list("List1"), 0);
+    EXPECT_EQ(seams.warnings.size(), 4);
+    EXPECT_EQ(seams.beeps, 2);
+    EXPECT_TRUE(control<QLabel>("SelImage")->pixmap().isNull());
 }
 
 TEST_F(CharactorPictures, ReturnClearsTheMarkerAndTheNextVisitStartsWithout)
