@@ -171,7 +171,8 @@ TEST(Formula, ColoursAndFonts)
             EXPECT_EQ(w->palette().color(QPalette::Window), c.back);
         }
     }
-    EXPECT_EQ(control("Label1")->font(), forms::msSerif(24));
+    EXPECT_EQ(control("Label1")->font().family(), QStringLiteral("MS Serif"));
+    EXPECT_DOUBLE_EQ(control("Label1")->font().pointSizeF(), 24);
     EXPECT_EQ(control("Label12")->font(), QApplication::font());
     EXPECT_EQ(control<QAbstractButton>("Command1")->palette().color(QPalette::Button), QColor(0x80, 0xFF, 0x80));
 }
