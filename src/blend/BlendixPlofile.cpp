@@ -26,10 +26,10 @@ struct Scale {
     const char* options;
     void (BlendixPlofile::*click)(qint16);
     QColor leftTile, rightTile;
-    const char16_t* leftWord;   // lblAntonym(i): the left-hand impression alone
-    const char16_t* rightWord;  // lblProfile(i)
-    const char16_t* leftCaption; // lblAntonym(i + 5)
-    QRect leftLabel;            // twips
+    const char16_t* leftWord;     // lblAntonym(i): the left-hand impression alone
+    const char16_t* rightWord;    // lblProfile(i)
+    const char16_t* leftCaption;  // lblAntonym(i + 5)
+    QRect leftLabel;              // twips, for both left-hand labels
     const char16_t* rightCaption; // lblProfile(i + 5)
     QRect rightLabel;
     QPalette::ColorRole leftText, rightText; // NoRole: default text colour
