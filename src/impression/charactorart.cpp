@@ -11,7 +11,13 @@ namespace impression::art {
 QPixmap titlePicture()
 {
     return forms::art::cached(QStringLiteral("charactor/title"), [] {
-        return forms::art::rainbowTitle(QSize(271, 139), QStringLiteral("キャラクター\nによる選択"));
+        // The band alone, then the words at a size that fills it on two lines.
+        QPixmap pm = forms::art::rainbowTitle(QSize(271, 139), QString());
+        QFont font = forms::msPGothic(10, true);
+        font.setPixelSize(32);
+        QPainter p(&pm);
+        p.drawPixmap(20, 20, forms::art::lettering(QSize(231, 99), QStringLiteral("キャラクター\nによる選択"), Qt::white, font));
+        return pm;
     });
 }
 
