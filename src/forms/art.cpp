@@ -137,15 +137,16 @@ QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont f
     const QRect box = QRect(QPoint(0, 0), size).adjusted(2, 2, -2, -2);
     if (font.pixelSize() <= 0)
         font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
-    // Every font size tried costs a font engine: scale once to the box, then
-    // step down only the little that rounding may still need.
     auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
-    QRect needed = need();
-    if (!box.contains(needed)) {
-        const double scale = qMin(double(box.width()) / needed.width(), double(box.height()) / needed.height());
-        font.setPixelSize(qMax(6, int(font.pixelSize() * scale)));
-        for (needed = need(); !box.contains(needed) && font.pixelSize() > 6; needed = need())
-            font.setPixelSize(font.pixelSize() - 1);
+    if (!box.contains(need())) {
+        // Text that wraps changes its shape with the size: search the largest
+        // size that fits, a handful of tries.
+        int fits = 6, fails = font.pixelSize();
+        while (fails - fits > 1) {
+            font.setPixelSize((fits + fails) / 2);
+            (box.contains(need()) ? fits : fails) = font.pixelSize();
+        }
+        font.setPixelSize(fits);
     }
     p.setFont(font);
     p.setPen(colour);
