@@ -1,0 +1,289 @@
+#include "forms/controls.h"
+#include "forms/twips.h"
+#include "lucky/drawingarea.h"
+#include "lucky/luckydraw.h"
+#include "lucky/randomsource.h"
+#include "support/testutil.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+using forms::ScreenId;
+using testutil::control;
+
+namespace {
+
+struct LuckyControl {
+    const char* name;
+    const char* kind; // class name
+    const char16_t* caption;
+    QRect twips;
+    QColor face; // invalid: not a button
+};
+
+const LuckyControl design[] = {
+    {"Picture1", "QLabel", u"", {2640, 480, 6855, 1815}, {}},
+    {"cmdStart", "forms::GraphicalButton", u"START", {1080, 3360, 1335, 1095}, QColor(255, 255, 128)},
+    {"cmdStop", "forms::GraphicalButton", u"STOP", {1080, 4800, 1335, 1095}, QColor(255, 128, 128)},
+    {"Picture2", "lucky::DrawingArea", u"", {3000, 2520, 6000, 5100}, {}},
+    {"Command10", "forms::GraphicalButton", u"　メニューに　　戻る", {9720, 7320, 1095, 975}, QColor(128, 128, 255)},
+};
+
+// The palette as the design gives it.
+const QRgb paletteRgb[16] = {
+    qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
+    qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
+    qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
+};
+
+lucky::DrawingArea* drawingArea() { return control<lucky::DrawingArea>(QStringLiteral("Picture2")); }
+QTimer* timer() { return forms::Navigator::current()->findChild<QTimer*>(QStringLiteral("Timer1")); }
+
+// One timer tick, delivered as the timer delivers it.
+void tick(int count = 1)
+{
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(QMetaObject::invokeMethod(timer(), "timeout"));
+}
+
+// A picture whose every pixel differs from its neighbours and from the palette.
+QPixmap stripes(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(20 + x % 200, 30 + y % 200, 77));
+    return QPixmap::fromImage(image);
+}
+
+class LuckyScreen : public ::testing::Test {
+protected:
+    void SetUp() override { lucky::randomSource().reset(); }
+    void TearDown() override { forms::Navigator::closeAll(); testutil::flushDeletes(); }
+};
+
+} // namespace
+
+TEST_F(LuckyScreen, EveryControlAsDesigned)
+{
+    forms::Form* form = testutil::open(ScreenId::Lucky);
+    EXPECT_EQ(form->findChildren<QWidget*>().size(), std::size(design));
+    for (const LuckyControl& c : design) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = control(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(w->metaObject()->className(), c.kind);
+        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_EQ(b->text(), QString::fromUtf16(c.caption));
+            EXPECT_EQ(b->palette().color(QPalette::Button), c.face);
+            EXPECT_FALSE(b->icon().isNull());
+        }
+    }
+    for (const char* name : {"cmdStart", "cmdStop"}) {
+        SCOPED_TRACE(name);
+        auto* b = control<QAbstractButton>(QString::fromLatin1(name));
+        EXPECT_EQ(b->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        EXPECT_DOUBLE_EQ(b->font().pointSizeF(), 11.25);
+        EXPECT_TRUE(b->font().bold());
+        EXPECT_EQ(b->icon().availableSizes().value(0), QSize(32, 32));
+        EXPECT_EQ(b->iconSize(), QSize(32, 32));
+    }
+    EXPECT_EQ(control<QLabel>("Picture1")->pixmap().size(), QSize(451, 121));
+    EXPECT_GT(drawingArea()->frameWidth(), 0);
+
+    QTimer* clock = timer();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->interval(), 100);
+    EXPECT_FALSE(clock->isSingleShot());
+    EXPECT_FALSE(clock->isActive());
+}
+
+TEST_F(LuckyScreen, DrawingAreaTakesEachPictureSizeAtItsCornerAndEmptiesOnNoPicture)
+{
+    testutil::open(ScreenId::Lucky);
+    lucky::DrawingArea* area = drawingArea();
+    const QPoint corner = area->pos();
+    const int border = 2 * area->frameWidth();
+
+    struct Step {
+        QSize picture; // empty: no picture
+        QSize inner;   // the inner area afterwards
+    };
+    const Step steps[] = {
+        {{300, 200}, {300, 200}},
+        {{}, {300, 200}},
+        {{520, 410}, {520, 410}},
+        {{120, 90}, {120, 90}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.picture.width());
+        const QPixmap picture = s.picture.isEmpty() ? QPixmap() : stripes(s.picture);
+        ASSERT_TRUE(area->setProperty("picture", picture));
+        EXPECT_EQ(area->pos(), corner);
+        EXPECT_EQ(area->size(), s.inner + QSize(border, border));
+        EXPECT_EQ(area->contentsRect().size(), s.inner);
+        EXPECT_EQ(area->canvas().size(), s.inner);
+        EXPECT_EQ(area->property("picture").value<QPixmap>().size(), picture.size());
+        if (picture.isNull()) {
+            // Empty: every pixel is the back colour.
+            const QRgb back = area->canvas().pixel(0, 0);
+            EXPECT_EQ(area->canvas(), QImage(area->canvas()).convertToFormat(QImage::Format_RGB32));
+            QImage blank(s.inner, QImage::Format_RGB32);
+            blank.fill(back);
+            EXPECT_EQ(area->canvas(), blank);
+            EXPECT_EQ(QColor(back), area->palette().color(QPalette::Button));
+        } else {
+            EXPECT_EQ(area->canvas(), picture.toImage().convertToFormat(QImage::Format_RGB32));
+        }
+    }
+}
+
+TEST_F(LuckyScreen, TicksPileCirclesOverThePictureAndTheyPersist)
+{
+    testutil::open(ScreenId::Lucky);
+    lucky::DrawingArea* area = drawingArea();
+    // A picture of its own size: the 1000 x 1000 scale follows it.
+    const QPixmap picture = stripes(QSize(360, 300));
+    area->setProperty("picture", picture);
+    const QImage beneath = picture.toImage().convertToFormat(QImage::Format_RGB32);
+
+    lucky::RandomSource reference;
+    std::vector<lucky::Tick> drawn;
+    for (int t = 0; t < 2; ++t) {
+        tick();
+        drawn.push_back(lucky::nextTick(reference));
+        EXPECT_EQ(lucky::randomSource(), reference) << "a tick takes 32 values";
+    }
+
+    const QImage& canvas = area->canvas();
+    ASSERT_EQ(canvas.size(), QSize(360, 300));
+    const double sx = 360 / 1000.0, sy = 300 / 1000.0, radius = 100 * sx;
+    auto centre = [&](const lucky::Circle& c) { return QPointF(c.x * sx, c.y * sy); };
+    auto within = [&](QPointF p, const lucky::Circle& c, double margin) {
+        const QPointF d = p - centre(c);
+        return d.x() * d.x() + d.y() * d.y() <= (radius + margin) * (radius + margin);
+    };
+
+    // The last tick's circles lie on top: each centre that no later circle
+    // covers shows that circle's colour.
+    const lucky::Tick& last = drawn.back();
+    int checked = 0;
+    for (int i = 0; i < 16; ++i) {
+        const QPointF c = centre(last[i]);
+        bool covered = false;
+        for (int j = i + 1; j < 16; ++j)
+            covered = covered || within(c, last[j], 2);
+        if (covered)
+            continue;
+        EXPECT_EQ(canvas.pixel(int(c.x()), int(c.y())), paletteRgb[i]) << "circle " << i;
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+
+    // Away from every circle the picture shows unchanged; elsewhere only
+    // palette colours appear (circles are filled, drawn without blending).
+    int bare = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            bool near = false;
+            for (const lucky::Tick& t : drawn)
+                for (const lucky::Circle& c : t)
+                    near = near || within(p, c, 1.5);
+            const QRgb pixel = canvas.pixel(x, y);
+            if (!near) {
+                ASSERT_EQ(pixel, beneath.pixel(x, y)) << x << "," << y;
+                ++bare;
+            } else if (pixel != beneath.pixel(x, y)) {
+                ASSERT_NE(std::find(std::begin(paletteRgb), std::end(paletteRgb), pixel), std::end(paletteRgb))
+                    << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(bare, 1000);
+
+    // A repaint shows what the canvas holds.
+    for (int pass = 0; pass < 2; ++pass) {
+        const QImage shown = area->grab(area->contentsRect()).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, canvas);
+        area->repaint();
+    }
+}
+
+TEST(LuckyDrawing, CirclesAreCutAtTheEdges)
+{
+    QImage canvas(QSize(200, 100), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    lucky::Tick corners{};
+    for (int i = 0; i < 16; ++i)
+        corners[i] = {i % 2 ? 999 : 0, i % 4 < 2 ? 0 : 999, i};
+    lucky::drawTick(canvas, corners); // must not draw outside, nor crash
+    EXPECT_EQ(canvas.pixel(0, 0), paletteRgb[12]);
+    EXPECT_EQ(canvas.pixel(199, 0), paletteRgb[13]);
+    EXPECT_EQ(canvas.pixel(0, 99), paletteRgb[14]);
+    EXPECT_EQ(canvas.pixel(199, 99), paletteRgb[15]);
+    EXPECT_EQ(canvas.pixel(100, 50), qRgb(255, 255, 255)); // the middle stays bare
+}
+
+TEST_F(LuckyScreen, StartRunsTheClockOnceAndStopHaltsItWithOneBeep)
+{
+    testutil::SeamRecorder seams;
+    testutil::open(ScreenId::Lucky);
+    QTimer* clock = timer();
+    auto* start = control<QAbstractButton>("cmdStart");
+
+    testutil::click(start);
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(clock->interval(), 100);
+    const QImage before = drawingArea()->canvas();
+
+    // Let part of the interval pass, then press START again: a restart would
+    // give the clock its full interval back.
+    QElapsedTimer waited;
+    waited.start();
+    while (clock->remainingTime() > 80 && waited.elapsed() < 5000) {
+    }
+    ASSERT_LE(clock->remainingTime(), 80);
+    testutil::click(start);
+    EXPECT_TRUE(clock->isActive());
+    EXPECT_EQ(clock->interval(), 100);
+    EXPECT_LE(clock->remainingTime(), 80);
+    EXPECT_EQ(drawingArea()->canvas(), before) << "START clears nothing";
+    EXPECT_EQ(lucky::randomSource(), lucky::RandomSource()) << "START draws nothing";
+    EXPECT_EQ(seams.beeps, 0);
+
+    testutil::click(control<QAbstractButton>("cmdStop"));
+    EXPECT_FALSE(clock->isActive());
+    EXPECT_EQ(seams.beeps, 1);
+    EXPECT_TRUE(seams.warnings.isEmpty());
+    EXPECT_EQ(lucky::randomSource(), lucky::RandomSource()) << "STOP draws nothing";
+}
+
+TEST_F(LuckyScreen, LeavingStopsTheClockAndKeepsTheSourceState)
+{
+    testutil::open(ScreenId::Lucky);
+    testutil::click(control<QAbstractButton>("cmdStart"));
+    tick(3);
+    QPointer<QTimer> clock = timer();
+    ASSERT_TRUE(clock->isActive());
+
+    testutil::click(control<QAbstractButton>("Command10"));
+    testutil::flushDeletes();
+    EXPECT_TRUE(clock.isNull()) << "the timer ends with the screen";
+
+    testutil::open(ScreenId::Lucky);
+    EXPECT_FALSE(timer()->isActive());
+    tick(2);
+    lucky::RandomSource reference;
+    for (int i = 0; i < 5 * 32; ++i)
+        reference.nextValue();
+    EXPECT_EQ(lucky::randomSource(), reference);
+}
