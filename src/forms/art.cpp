@@ -81,9 +81,7 @@ QPixmap rainbowTitle(QSize size, const QString& text)
     return pm;
 }
 
-namespace {
-
-QPixmap drawBottle(int side)
+QPixmap bottle(int side)
 {
     QPixmap pm = canvas(QSize(side, side));
     QPainter p(&pm);
@@ -108,6 +106,8 @@ QPixmap drawBottle(int side)
     return pm;
 }
 
+namespace {
+
 QPixmap drawReturnSign(int side)
 {
     QPixmap pm = canvas(QSize(side, side));
@@ -130,7 +130,7 @@ QPixmap drawReturnSign(int side)
 
 QIcon appIcon()
 {
-    return cachedIcon(QStringLiteral("forms/bottle"), [] { return QIcon(drawBottle(32)); });
+    return cachedIcon(QStringLiteral("forms/bottle"), [] { return QIcon(bottle(32)); });
 }
 
 QIcon returnIcon()

@@ -36,7 +36,10 @@ void installFonts()
     QFont::insertSubstitutions(QStringLiteral("MS Serif"),
                                {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
                                 QStringLiteral("Noto Serif CJK JP")});
+    // The IPA face runs a little wider than the Windows one; a slight
+    // condensing keeps the designs' one-line captions on one line.
     QFont base = msPGothic(9);
+    base.setStretch(93);
     QApplication::setFont(base);
 }
 
