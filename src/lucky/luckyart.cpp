@@ -96,10 +96,14 @@ QIcon stopIcon()
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         // Glass: a glowing yellow globe narrowing to the neck.
-        QPainterPath glass;
-        glass.addEllipse(QRectF(6, 2, 20, 19));
-        glass.addRect(QRectF(11.5, 16, 9, 6));
-        glass = glass.simplified();
+        QPainterPath globe, neck;
+        globe.addEllipse(QRectF(6, 2, 20, 19));
+        neck.moveTo(10, 16);
+        neck.lineTo(22, 16);
+        neck.lineTo(20.5, 22);
+        neck.lineTo(11.5, 22);
+        neck.closeSubpath();
+        const QPainterPath glass = globe.united(neck);
         QRadialGradient glow(QPointF(13, 8), 16);
         glow.setColorAt(0, QColor(255, 255, 210));
         glow.setColorAt(0.5, QColor(255, 230, 40));
@@ -110,7 +114,7 @@ QIcon stopIcon()
         // Filament.
         p.setPen(QPen(QColor(200, 90, 0), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({{13, 17}, {14, 11}, {16, 14}, {18, 11}, {19, 17}}));
+        p.drawPolyline(QPolygonF({{14, 21}, {14, 14}, {15, 12}, {16, 14}, {17, 12}, {18, 14}, {18, 21}}));
         // Screw base and contact.
         p.setPen(QPen(QColor(70, 70, 70), 1));
         p.setBrush(QColor(170, 170, 175));
