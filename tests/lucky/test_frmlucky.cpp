@@ -3,9 +3,13 @@
 #include "lucky/drawingarea.h"
 #include "lucky/luckydraw.h"
 #include "lucky/randomsource.h"
+#include "media/cp932.h"
+#include "media/imgcatalogue.h"
+#include "media/locator.h"
 #include "support/testutil.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
@@ -63,10 +67,74 @@ QPixmap stripes(QSize size)
     return QPixmap::fromImage(image);
 }
 
+QRgb backColour(const lucky::DrawingArea* area) { return area->palette().color(QPalette::Button).rgb(); }
+
+bool isBlank(const lucky::DrawingArea* area)
+{
+    QImage blank(area->canvas().size(), QImage::Format_RGB32);
+    blank.fill(backColour(area));
+    return area->picture().isNull() && area->canvas() == blank;
+}
+
+// Row n's picture is (100 + n) x (80 + n) pixels, so its size tells the row.
+QSize rowPictureSize(int n) { return QSize(100 + n, 80 + n); }
+const QSize WallSize(420, 330);
+
+// A fresh run of the program: the source at its start, no data folder, the
+// image catalogue unloaded, and an installation in a temporary program folder.
 class LuckyScreen : public ::testing::Test {
 protected:
-    void SetUp() override { lucky::randomSource().reset(); }
-    void TearDown() override { forms::Navigator::closeAll(); testutil::flushDeletes(); }
+    void SetUp() override
+    {
+        lucky::randomSource().reset();
+        savedProgramFolder = modBlendix::ProgramFolder;
+        modBlendix::ProgramFolder = programFolder.path();
+        modBlendix::DataFolder.clear();
+        modBlendix::ResetImgTable();
+    }
+
+    void TearDown() override
+    {
+        forms::Navigator::closeAll();
+        testutil::flushDeletes();
+        modBlendix::ProgramFolder = savedProgramFolder;
+        modBlendix::DataFolder.clear();
+        modBlendix::ResetImgTable();
+    }
+
+    // "ImgData.txt" with `rows` records and their pictures, and "Wall.jpg",
+    // in a subfolder of the program folder as a shop installs them.
+    void install(int rows, bool wall = true)
+    {
+        const QString data = programFolder.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(data));
+        QString catalogue;
+        for (int n = 1; n <= rows; ++n) {
+            const QString file = QStringLiteral("lucky%1.bmp").arg(n, 2, 10, QLatin1Char('0'));
+            catalogue += QStringLiteral("%1,%2 ラッキー\r\n").arg(file).arg(n, 2, 10, QLatin1Char('0'));
+            QImage picture(rowPictureSize(n), QImage::Format_RGB32);
+            picture.fill(QColor(10 * n, 200, 255 - 10 * n));
+            ASSERT_TRUE(picture.save(data + QLatin1Char('/') + file));
+        }
+        ASSERT_TRUE(testutil::writeFile(data + QStringLiteral("/ImgData.txt"), cp932::encode(catalogue)));
+        if (wall) {
+            ASSERT_TRUE(stripes(WallSize).save(data + QStringLiteral("/Wall.jpg"), "JPG", 95));
+        }
+    }
+
+    // The row shown in the drawing area, told by its picture's size; 0: none.
+    static int shownRow()
+    {
+        const QSize size = drawingArea()->picture().size();
+        for (int n = 1; n <= 30; ++n)
+            if (size == rowPictureSize(n))
+                return n;
+        return 0;
+    }
+
+    testutil::SeamRecorder seams;
+    QTemporaryDir programFolder;
+    QString savedProgramFolder;
 };
 
 } // namespace
@@ -98,6 +166,7 @@ TEST_F(LuckyScreen, EveryControlAsDesigned)
     }
     EXPECT_EQ(control<QLabel>("Picture1")->pixmap().size(), QSize(451, 121));
     EXPECT_GT(drawingArea()->frameWidth(), 0);
+    EXPECT_TRUE(isBlank(drawingArea())) << "no Wall.jpg: nothing to show";
 
     QTimer* clock = timer();
     ASSERT_NE(clock, nullptr);
@@ -133,13 +202,7 @@ TEST_F(LuckyScreen, DrawingAreaTakesEachPictureSizeAtItsCornerAndEmptiesOnNoPict
         EXPECT_EQ(area->canvas().size(), s.inner);
         EXPECT_EQ(area->property("picture").value<QPixmap>().size(), picture.size());
         if (picture.isNull()) {
-            // Empty: every pixel is the back colour.
-            const QRgb back = area->canvas().pixel(0, 0);
-            EXPECT_EQ(area->canvas(), QImage(area->canvas()).convertToFormat(QImage::Format_RGB32));
-            QImage blank(s.inner, QImage::Format_RGB32);
-            blank.fill(back);
-            EXPECT_EQ(area->canvas(), blank);
-            EXPECT_EQ(QColor(back), area->palette().color(QPalette::Button));
+            EXPECT_TRUE(isBlank(area));
         } else {
             EXPECT_EQ(area->canvas(), picture.toImage().convertToFormat(QImage::Format_RGB32));
         }
@@ -148,12 +211,12 @@ TEST_F(LuckyScreen, DrawingAreaTakesEachPictureSizeAtItsCornerAndEmptiesOnNoPict
 
 TEST_F(LuckyScreen, TicksPileCirclesOverThePictureAndTheyPersist)
 {
+    install(24);
     testutil::open(ScreenId::Lucky);
     lucky::DrawingArea* area = drawingArea();
-    // A picture of its own size: the 1000 x 1000 scale follows it.
-    const QPixmap picture = stripes(QSize(360, 300));
-    area->setProperty("picture", picture);
-    const QImage beneath = picture.toImage().convertToFormat(QImage::Format_RGB32);
+    // The wall has a size of its own: the 1000 x 1000 scale follows it.
+    const QImage beneath = area->picture().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(beneath.size(), WallSize);
 
     lucky::RandomSource reference;
     std::vector<lucky::Tick> drawn;
@@ -164,8 +227,8 @@ TEST_F(LuckyScreen, TicksPileCirclesOverThePictureAndTheyPersist)
     }
 
     const QImage& canvas = area->canvas();
-    ASSERT_EQ(canvas.size(), QSize(360, 300));
-    const double sx = 360 / 1000.0, sy = 300 / 1000.0, radius = 100 * sx;
+    ASSERT_EQ(canvas.size(), WallSize);
+    const double sx = WallSize.width() / 1000.0, sy = WallSize.height() / 1000.0, radius = 100 * sx;
     auto centre = [&](const lucky::Circle& c) { return QPointF(c.x * sx, c.y * sy); };
     auto within = [&](QPointF p, const lucky::Circle& c, double margin) {
         const QPointF d = p - centre(c);
@@ -235,7 +298,6 @@ TEST(LuckyDrawing, CirclesAreCutAtTheEdges)
 
 TEST_F(LuckyScreen, StartRunsTheClockOnceAndStopHaltsItWithOneBeep)
 {
-    testutil::SeamRecorder seams;
     testutil::open(ScreenId::Lucky);
     QTimer* clock = timer();
     auto* start = control<QAbstractButton>("cmdStart");
@@ -269,6 +331,7 @@ TEST_F(LuckyScreen, StartRunsTheClockOnceAndStopHaltsItWithOneBeep)
 
 TEST_F(LuckyScreen, LeavingStopsTheClockAndKeepsTheSourceState)
 {
+    install(24);
     testutil::open(ScreenId::Lucky);
     testutil::click(control<QAbstractButton>("cmdStart"));
     tick(3);
@@ -286,4 +349,74 @@ TEST_F(LuckyScreen, LeavingStopsTheClockAndKeepsTheSourceState)
     for (int i = 0; i < 5 * 32; ++i)
         reference.nextValue();
     EXPECT_EQ(lucky::randomSource(), reference);
+    testutil::click(control<QAbstractButton>("cmdStop"));
+    EXPECT_EQ(shownRow(), lucky::luckyNumber(reference.lastValue())) << "all five ticks count";
+}
+
+TEST_F(LuckyScreen, OpeningShowsTheWallAndStopShowsTheRowOfTheLastValue)
+{
+    install(24);
+    testutil::open(ScreenId::Lucky);
+    lucky::DrawingArea* area = drawingArea();
+    const QPoint corner = testutil::twipsGeometry(area).topLeft();
+    EXPECT_EQ(area->picture().size(), WallSize);
+    EXPECT_EQ(area->contentsRect().size(), WallSize);
+    EXPECT_EQ(corner, QPoint(3000, 2520));
+    auto* stop = control<QAbstractButton>("cmdStop");
+
+    // Before any animation: the start value decides, so always the same row.
+    testutil::click(stop);
+    EXPECT_EQ(shownRow(), 15);
+    EXPECT_EQ(shownRow(), lucky::luckyNumber(lucky::RandomSource().lastValue()));
+    testutil::click(stop);
+    EXPECT_EQ(shownRow(), 15) << "no value drawn between two STOPs";
+
+    testutil::click(control<QAbstractButton>("cmdStart"));
+    tick(2);
+    testutil::click(stop);
+    EXPECT_EQ(shownRow(), 6);
+    // The picture replaces the circles and sets the size, at the same corner.
+    EXPECT_EQ(area->canvas(), area->picture().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(area->contentsRect().size(), rowPictureSize(6));
+    EXPECT_EQ(testutil::twipsGeometry(area).topLeft(), corner);
+    testutil::click(stop);
+    EXPECT_EQ(shownRow(), 6);
+
+    EXPECT_EQ(seams.beeps, 4);
+    EXPECT_TRUE(seams.warnings.isEmpty()) << seams.warnings.join(u'\n').toStdString();
+}
+
+TEST_F(LuckyScreen, TheSameNumberOfTicksFromAFreshStartGivesTheSameRow)
+{
+    install(24);
+    for (int ticks : {0, 1, 2, 7, 40}) {
+        SCOPED_TRACE(ticks);
+        lucky::RandomSource reference;
+        for (int i = 0; i < ticks; ++i)
+            lucky::nextTick(reference);
+        for (int run = 0; run < 2; ++run) {
+            lucky::randomSource().reset(); // a new start of the program
+            modBlendix::ResetImgTable();
+            testutil::open(ScreenId::Lucky);
+            testutil::click(control<QAbstractButton>("cmdStart"));
+            tick(ticks);
+            testutil::click(control<QAbstractButton>("cmdStop"));
+            EXPECT_EQ(shownRow(), lucky::luckyNumber(reference.lastValue()));
+        }
+    }
+}
+
+TEST_F(LuckyScreen, ARowPastTheCatalogueLeavesTheAreaEmptyWithoutAMessage)
+{
+    install(3); // one tick draws row 15
+    testutil::open(ScreenId::Lucky);
+    ASSERT_EQ(drawingArea()->picture().size(), WallSize);
+    testutil::click(control<QAbstractButton>("cmdStart"));
+    tick(1);
+    ASSERT_GT(lucky::luckyNumber(lucky::randomSource().lastValue()), 3);
+    testutil::click(control<QAbstractButton>("cmdStop"));
+    EXPECT_TRUE(isBlank(drawingArea())) << "circles and wall gone";
+    EXPECT_EQ(drawingArea()->contentsRect().size(), WallSize);
+    EXPECT_EQ(seams.beeps, 1);
+    EXPECT_TRUE(seams.warnings.isEmpty());
 }
