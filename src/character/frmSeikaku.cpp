@@ -200,17 +200,24 @@ void frmSeikaku::Form_Load()
         question[2]->setChecked(true);
 }
 
-// The result boxes' clicks: a left press and release on the same box.
+// The result boxes' events: a click is a left press and release on the same box.
 bool frmSeikaku::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
-        return false;
     auto* box = qobject_cast<QLineEdit*>(watched);
     const int in1 = int(std::find(Text1.begin(), Text1.end(), box) - Text1.begin());
     const int in2 = int(std::find(Text2.begin(), Text2.end(), box) - Text2.begin());
     if (!box || (in1 == 3 && in2 == 3))
+        return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusOut) {
+        if (in1 < 3)
+            Text1_LostFocus(in1);
+        else
+            Text2_LostFocus(in2);
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     // The middle button would paste the selection into the box.

@@ -40,6 +40,7 @@ private slots:
 private:
     void Text1_Click(int Index);
     void Text2_Click(int Index);
+    // A box keeps its colours when it loses the focus.
     void Text1_LostFocus(int Index) { Q_UNUSED(Index); }
     void Text2_LostFocus(int Index) { Q_UNUSED(Index); }
     void showAndHighlight(QLineEdit* box);
