@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MIRUFONE_BUILD_DIR:-$here/build}
 
-runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev
+runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libicu-dev
                   fonts-ipafont-gothic fonts-ipafont-mincho)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev clang)
 
@@ -25,25 +25,33 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# configure_and_build BUILD_DIR BUILD_TYPE [cmake options]
 configure_and_build() {
-    local werror=OFF
+    local dir=$1 type=$2 werror=OFF
+    shift 2
     [ -n "${CI:-}" ] && werror=ON
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-          -DMIRUFONE_WERROR=$werror "$@"
-    cmake --build "$build"
+    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DMIRUFONE_WERROR=$werror "$@"
+    cmake --build "$dir"
 }
 
 case "${1:-}" in
     start)
         install_missing "${runtime_packages[@]}"
-        configure_and_build -DMIRUFONE_TESTS=OFF -DMIRUFONE_BENCHMARKS=OFF
+        configure_and_build "$build" RelWithDebInfo -DMIRUFONE_TESTS=OFF -DMIRUFONE_BENCHMARKS=OFF
         exec "$build/bin/mirufone"
         ;;
     test)
         install_missing "${runtime_packages[@]}" "${test_packages[@]}"
-        configure_and_build -DMIRUFONE_TESTS=ON
-        cd "$build"
-        ctest --output-on-failure -j "$(nproc)"
+        configure_and_build "$build" RelWithDebInfo -DMIRUFONE_TESTS=ON
+        ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+        # The whole suite again under AddressSanitizer, LeakSanitizer and UBSan.
+        configure_and_build "$build-sanitize" Debug -DMIRUFONE_TESTS=ON -DMIRUFONE_BENCHMARKS=OFF \
+            -DMIRUFONE_SANITIZE=ON
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+        LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)"
         ;;
     *)
         echo "usage: tools/dev.sh start|test" >&2

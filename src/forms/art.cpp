@@ -42,14 +42,17 @@ QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont f
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRect box = QRect(QPoint(0, 0), size).adjusted(2, 2, -2, -2);
-    while (font.pixelSize() > 6 || font.pointSizeF() > 5) {
-        const QRect need = QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text);
-        if (box.contains(need))
-            break;
-        if (font.pixelSize() > 0)
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
+    // Every font size tried costs a font engine: scale once to the box, then
+    // step down only the little that rounding may still need.
+    auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
+    QRect needed = need();
+    if (!box.contains(needed)) {
+        const double scale = qMin(double(box.width()) / needed.width(), double(box.height()) / needed.height());
+        font.setPixelSize(qMax(6, int(font.pixelSize() * scale)));
+        for (needed = need(); !box.contains(needed) && font.pixelSize() > 6; needed = need())
             font.setPixelSize(font.pixelSize() - 1);
-        else
-            font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     p.setFont(font);
     p.setPen(colour);
@@ -81,9 +84,7 @@ QPixmap rainbowTitle(QSize size, const QString& text)
     return pm;
 }
 
-namespace {
-
-QPixmap drawBottle(int side)
+QPixmap bottle(int side)
 {
     QPixmap pm = canvas(QSize(side, side));
     QPainter p(&pm);
@@ -108,6 +109,8 @@ QPixmap drawBottle(int side)
     return pm;
 }
 
+namespace {
+
 QPixmap drawReturnSign(int side)
 {
     QPixmap pm = canvas(QSize(side, side));
@@ -130,7 +133,7 @@ QPixmap drawReturnSign(int side)
 
 QIcon appIcon()
 {
-    return cachedIcon(QStringLiteral("forms/bottle"), [] { return QIcon(drawBottle(32)); });
+    return cachedIcon(QStringLiteral("forms/bottle"), [] { return QIcon(bottle(32)); });
 }
 
 QIcon returnIcon()

@@ -29,6 +29,9 @@ QPixmap rainbowTitle(QSize size, const QString& text);
 // The common window icon: a perfume bottle, 32 x 32.
 QIcon appIcon();
 
+// The same bottle at any size, for the desktop's icon theme.
+QPixmap bottle(int side);
+
 // The return button's icon: a yellow diamond sign with a black down arrow,
 // 32 x 32 and 16 x 16.
 QIcon returnIcon();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -36,7 +37,10 @@ void installFonts()
     QFont::insertSubstitutions(QStringLiteral("MS Serif"),
                                {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
                                 QStringLiteral("Noto Serif CJK JP")});
+    // The IPA face runs a little wider than the Windows one; a slight
+    // condensing keeps the designs' one-line captions on one line.
     QFont base = msPGothic(9);
+    base.setStretch(93);
     QApplication::setFont(base);
 }
 
@@ -99,14 +103,10 @@ QSize GraphicalButton::sizeHint() const { return size(); }
 void GraphicalButton::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);
-    QStyleOptionButton bevel;
-    bevel.initFrom(this);
-    bevel.features = QStyleOptionButton::None;
-    if (isDown() || isChecked())
-        bevel.state |= QStyle::State_Sunken;
-    else
-        bevel.state |= QStyle::State_Raised;
-    p.drawControl(QStyle::CE_PushButtonBevel, bevel);
+    // A plain Windows-style bevel: the style's own bevel would cache a pixmap
+    // for every palette, that is for every button ever built.
+    const QBrush face = palette().brush(QPalette::Button);
+    qDrawWinButton(&p, rect(), palette(), isDown() || isChecked(), &face);
 
     const QRect inner = rect().adjusted(3, 3, -3, -3);
     const int shift = (isDown() || isChecked()) ? 1 : 0;

@@ -1,19 +1,48 @@
 #pragma once
 
+#include "media/cp932.h"
+
 #include <QString>
+
+#include <memory>
+
+class QFile;
 
 // Reads a data file as a stream of fields: commas and line ends separate
 // fields alike, blanks before a field are skipped, and a field that begins
 // with a double quote runs to the next double quote.
+//
+// Finer points:
+// - A line end is CR LF, a lone CR or a lone LF; each is one separator, so an
+//   empty line is an empty field.
+// - Blanks are spaces and tabs. Those before a field are skipped (never past a
+//   line end); those at the end of an unquoted field are dropped too. A quoted
+//   field keeps its blanks.
+// - After a closing quote everything up to the next separator is dropped.
+// - A quote that is never closed runs to the end of the input.
+// - The separator after a field is part of that field: after the last field,
+//   one comma or one line end leaves the reader at its end.
+// - NUL and other control characters are ordinary characters of a field.
+// - A field holds at most kMaxFieldLength characters; the rest is skipped.
+// A file is read in pieces, so a caller that stops early reads only what it
+// used; it is closed when the reader reaches its end or is destroyed.
 class FieldReader {
 public:
-    FieldReader() = default;
+    static constexpr qsizetype kMaxFieldLength = 65536;
+
+    FieldReader();
+    ~FieldReader();
+    FieldReader(FieldReader&&) noexcept;
+    FieldReader& operator=(FieldReader&&) noexcept;
 
     // Reads text that is already decoded.
     static FieldReader fromText(QString text);
 
     // Opens a code page 932 file; false when it cannot be read.
     bool open(const QString& path);
+
+    // Closes the file early; the reader is then at its end.
+    void close();
 
     // True when no field is left; asked only between fields.
     bool atEnd() const;
@@ -22,6 +51,13 @@ public:
     QString readField();
 
 private:
+    // Makes sure text_ holds an unread character unless the input is spent.
+    bool more();
+    void skipToSeparator();
+    void takeSeparator();
+
     QString text_;
     qsizetype pos_ = 0;
+    std::unique_ptr<QFile> file_;
+    cp932::Decoder decoder_;
 };

@@ -1,0 +1,74 @@
+#include "probes.h"
+
+#include "app/program.h"
+#include "forms/navigator.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long statusField(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key(field);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Ends the process at the first paint of any window.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            std::printf("%ld\n", peakResidentKiB());
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+long residentKiB() { return statusField("VmRSS:"); }
+long peakResidentKiB() { return statusField("VmHWM:"); }
+
+int runMenuProbe(int argc, char* argv[])
+{
+    // The same start as main(): set-up, then the menu.
+    QApplication application(argc, argv);
+    FirstPaint watcher;
+    application.installEventFilter(&watcher);
+    app::setUp(application);
+    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    return application.exec();
+}
+
+int runReferenceProbe(int argc, char* argv[])
+{
+    // The least a Qt program with a window like the menu's can cost: one empty
+    // 792 x 573 window with thirty plain buttons and labels.
+    QApplication application(argc, argv);
+    FirstPaint watcher;
+    application.installEventFilter(&watcher);
+    QWidget window;
+    window.setFixedSize(792, 573);
+    for (int i = 0; i < 15; ++i) {
+        auto* button = new QPushButton(QStringLiteral("Button %1").arg(i), &window);
+        button->setGeometry(20 + (i % 3) * 250, 20 + (i / 3) * 100, 200, 40);
+        auto* label = new QLabel(QStringLiteral("Label %1").arg(i), &window);
+        label->setGeometry(20 + (i % 3) * 250, 65 + (i / 3) * 100, 200, 20);
+    }
+    window.show();
+    return application.exec();
+}
