@@ -188,6 +188,9 @@ frmSeikaku::frmSeikaku()
     applyTabOrder(this);
 }
 
+// The key filter leaves the application before the controls go.
+frmSeikaku::~frmSeikaku() { delete keySink_; }
+
 void frmSeikaku::Form_Load()
 {
     if (!keySink_)

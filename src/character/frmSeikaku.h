@@ -19,6 +19,7 @@ class frmSeikaku : public forms::Form {
     Q_OBJECT
 public:
     frmSeikaku();
+    ~frmSeikaku() override;
 
     void Form_Load() override;
 
