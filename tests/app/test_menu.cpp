@@ -40,17 +40,12 @@ TEST(Menu, EveryControlAsDesigned)
     EXPECT_EQ(form->findChildren<QWidget*>().size(), std::size(menu));
     for (const MenuControl& c : menu) {
         SCOPED_TRACE(c.name);
-        QWidget* w = control(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), c.kind);
-        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
+        QWidget* w = testutil::expectControl(c.name, c.kind, c.twips, c.caption);
+        if (!w)
+            continue;
         EXPECT_EQ(forms::tabIndex(w), c.tabIndex);
-        const QString caption = QString::fromUtf16(c.caption);
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), caption);
             EXPECT_EQ(b->palette().color(QPalette::Button), c.face);
-        } else {
-            EXPECT_EQ(qobject_cast<QLabel*>(w)->text(), caption);
         }
     }
 }

@@ -33,16 +33,16 @@ const Control controls[] = {
     {"Label1", "QLabel", u"RECIPE PROPOSAL", {6240, 720, 4335, 495}, -1},
     {"Label3", "QLabel", u"２種類のベースを混合する場合は：", {2280, 2280, 3975, 375}, -1},
     {"Label8", "QLabel", u"in case of Using 2 Bases", {3120, 2640, 2175, 255}, -1},
-    {"txtMix2(0)", "QLineEdit", u"", {6600, 2040, 615, 615}, 4},
+    {"txtMix2(0)", "QLineEdit", u"8", {6600, 2040, 615, 615}, 4},
     {"Label5", "QLabel", u"+", {7440, 2160, 135, 255}, -1},
-    {"txtMix2(1)", "QLineEdit", u"", {7800, 2040, 615, 615}, 3},
+    {"txtMix2(1)", "QLineEdit", u"20", {7800, 2040, 615, 615}, 3},
     {"Label4", "QLabel", u"３種類のベースを混合する場合は：", {2280, 3360, 3855, 375}, -1},
     {"Label9", "QLabel", u"in case of Using 3 Bases", {3120, 3720, 2295, 255}, -1},
-    {"txtMix3(0)", "QLineEdit", u"", {6600, 3120, 615, 615}, 2},
+    {"txtMix3(0)", "QLineEdit", u"8", {6600, 3120, 615, 615}, 2},
     {"Label6", "QLabel", u"+", {7440, 3240, 135, 255}, -1},
-    {"txtMix3(1)", "QLineEdit", u"", {7800, 3120, 615, 615}, 1},
+    {"txtMix3(1)", "QLineEdit", u"20", {7800, 3120, 615, 615}, 1},
     {"Label7", "QLabel", u"+", {8640, 3240, 135, 255}, -1},
-    {"txtMix3(2)", "QLineEdit", u"", {9000, 3120, 615, 615}, 0},
+    {"txtMix3(2)", "QLineEdit", u"4", {9000, 3120, 615, 615}, 0},
     {"Command1", "forms::GraphicalButton", u"香りの印象を入れ直す", {5880, 4440, 1935, 615}, 6},
     {"Label10", "QLabel", u"to Profiling", {6240, 5160, 975, 255}, -1},
     {"Command10", "forms::GraphicalButton", u"　メニューに　　戻る", {9480, 4320, 1095, 975}, 14},
@@ -101,16 +101,8 @@ TEST(Formula, EveryControlAsDesigned)
     openWithProfile({5, 5, 5, 5, 5});
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
-        QWidget* w = control(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), c.kind);
-        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
-        EXPECT_EQ(forms::tabIndex(w), c.tabIndex);
-        const QString caption = QString::fromUtf16(c.caption);
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), caption);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(l->text(), caption);
+        if (QWidget* w = testutil::expectControl(c.name, c.kind, c.twips, c.caption)) {
+            EXPECT_EQ(forms::tabIndex(w), c.tabIndex);
         }
     }
     const std::tuple<const char*, QPoint, QPoint, QPalette::ColorRole> lines[] = {

@@ -109,18 +109,7 @@ TEST(Plofile, EveryControlAsDesigned)
     testutil::open(ScreenId::Plofile);
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
-        QWidget* w = control(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), c.kind);
-        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
-        const QString caption = QString::fromUtf16(c.caption);
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), caption);
-        } else if (auto* f = qobject_cast<QGroupBox*>(w)) {
-            EXPECT_EQ(f->title(), caption);
-        } else {
-            EXPECT_EQ(qobject_cast<QLabel*>(w)->text(), caption);
-        }
+        testutil::expectControl(c.name, c.kind, c.twips, c.caption);
     }
     for (const Tile& t : tiles) {
         SCOPED_TRACE(t.number);

@@ -148,30 +148,21 @@ TEST(Seikaku, EveryControlAsDesigned)
     EXPECT_EQ(form->findChildren<QWidget*>().size(), std::size(design));
     for (const SeikakuControl& c : design) {
         SCOPED_TRACE(c.name);
-        QWidget* w = control(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), c.kind);
-        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
+        QWidget* w = testutil::expectControl(c.name, c.kind, c.twips, c.caption);
+        if (!w)
+            continue;
         EXPECT_EQ(forms::tabIndex(w), c.tabIndex);
-        const QString caption = QString::fromUtf16(c.caption);
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), caption);
             EXPECT_EQ(b->palette().color(QPalette::Button), c.back);
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-            EXPECT_EQ(g->title(), caption);
             EXPECT_EQ(g->palette().color(QPalette::Window), c.back);
             EXPECT_EQ(g->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
             EXPECT_DOUBLE_EQ(g->font().pointSizeF(), 9.75);
             EXPECT_TRUE(g->font().bold());
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            EXPECT_EQ(e->text(), caption);
             EXPECT_TRUE(normal(e));
-        } else {
-            auto* l = qobject_cast<QLabel*>(w);
-            EXPECT_EQ(l->text(), caption);
-            if (c.back.isValid()) {
-                EXPECT_EQ(l->palette().color(QPalette::Window), c.back);
-            }
+        } else if (c.back.isValid()) {
+            EXPECT_EQ(w->palette().color(QPalette::Window), c.back);
         }
     }
     // Answer buttons sit in their question's frame, checkable, one group each.

@@ -131,16 +131,7 @@ TEST(Charactor, EveryControlAsDesigned)
     EXPECT_EQ(form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), std::size(controls));
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
-        QWidget* w = control(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), c.kind);
-        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
-        const QString caption = QString::fromUtf16(c.caption);
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), caption);
-        } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(l->text(), caption);
-        }
+        testutil::expectControl(c.name, c.kind, c.twips, c.caption);
     }
 }
 

@@ -145,12 +145,8 @@ TEST_F(LuckyScreen, EveryControlAsDesigned)
     EXPECT_EQ(form->findChildren<QWidget*>().size(), std::size(design));
     for (const LuckyControl& c : design) {
         SCOPED_TRACE(c.name);
-        QWidget* w = control(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr);
-        EXPECT_STREQ(w->metaObject()->className(), c.kind);
-        EXPECT_EQ(testutil::twipsGeometry(w), c.twips);
+        QWidget* w = testutil::expectControl(c.name, c.kind, c.twips, c.caption);
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), QString::fromUtf16(c.caption));
             EXPECT_EQ(b->palette().color(QPalette::Button), c.face);
             EXPECT_FALSE(b->icon().isNull());
         }

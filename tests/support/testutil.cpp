@@ -3,7 +3,12 @@
 #include "forms/seams.h"
 #include "forms/twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +53,32 @@ QRect twipsGeometry(const QWidget* w)
 {
     const QRect g = w->geometry();
     return QRect(forms::twips(g.x()), forms::twips(g.y()), forms::twips(g.width()), forms::twips(g.height()));
+}
+
+QString caption(const QWidget* w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+QWidget* expectControl(const char* name, const char* kind, const QRect& twips, const char16_t* caption)
+{
+    QWidget* w = control(QString::fromLatin1(name));
+    if (!w) {
+        ADD_FAILURE() << "no control named " << name;
+        return nullptr;
+    }
+    EXPECT_STREQ(w->metaObject()->className(), kind) << name;
+    EXPECT_EQ(twipsGeometry(w), twips) << name;
+    EXPECT_EQ(testutil::caption(w), QString::fromUtf16(caption)) << name;
+    return w;
 }
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }

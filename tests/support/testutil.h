@@ -43,6 +43,15 @@ T* control(const QString& name)
     return form ? form->findChild<T*>(name) : nullptr;
 }
 
+// The caption a control shows: a button's or label's text, a frame's title,
+// a text box's text.
+QString caption(const QWidget* w);
+
+// The common part of a screen's control table: the control of the open screen
+// with that name exists, is of that class, and has that place, size (twips)
+// and caption. Returns it for further checks, or null after a failure.
+QWidget* expectControl(const char* name, const char* kind, const QRect& twips, const char16_t* caption);
+
 // A left click in the middle of a widget, as a user would do it.
 void click(QWidget* w);
 
