@@ -58,7 +58,17 @@ void checkConfined(const QString& name)
         fail("a catalogue name reached outside the program folder");
 }
 
+// Qt warns about every name with a NUL in it; thousands of lines a minute
+// would only slow the run down.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qInstallMessageHandler(quiet);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
