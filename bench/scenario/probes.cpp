@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,18 +25,24 @@ long statusField(const char* field)
     return 0;
 }
 
-// Ends the process at the first paint of any window.
+// Ends the process once the first paint of the window, children included, is done.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            std::printf("%ld\n", peakResidentKiB());
-            std::fflush(stdout);
-            std::_Exit(0);
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && !painted) {
+            painted = true;
+            QTimer::singleShot(0, [] {
+                std::printf("%ld\n", peakResidentKiB());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
         }
         return false;
     }
+
+private:
+    bool painted = false;
 };
 
 } // namespace

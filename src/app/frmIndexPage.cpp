@@ -51,7 +51,7 @@ frmIndexPage::frmIndexPage()
 
     QLabel* photo = addLabel(this, QStringLiteral("Image1"), QString(), 960, 3960, 4380, 3975);
     photo->setScaledContents(true);
-    photo->setPixmap(app::art::waterLilies());
+    photo->setPixmap(app::art::waterLilies(photo->size()));
 
     addLabel(this, QStringLiteral("Label3"), QStringLiteral("Close"), 8760, 7560, 495, 255, 9);
     GraphicalButton* end = addButton(this, QStringLiteral("Command4"), QStringLiteral("おわり"), 9360,

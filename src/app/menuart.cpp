@@ -62,9 +62,10 @@ QPixmap buttonWords(int which)
     return {};
 }
 
-QPixmap waterLilies()
+namespace {
+
+QPixmap drawWaterLilies()
 {
-    return cached(QStringLiteral("menu/lilies"), [] {
         QPixmap pm(800, 600);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
@@ -111,6 +112,17 @@ QPixmap waterLilies()
             p.drawEllipse(c, r * 0.22, r * 0.22);
         }
         return pm;
+}
+
+} // namespace
+
+QPixmap waterLilies(QSize shown)
+{
+    // Kept at the size it is shown at: stretching the photograph at every
+    // paint, or decoding it whole at start-up, would cost more than the rest
+    // of the menu together.
+    return cached(QStringLiteral("menu/lilies-%1x%2").arg(shown.width()).arg(shown.height()), [shown] {
+        return drawWaterLilies().scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     });
 }
 

@@ -7,7 +7,8 @@ namespace app::art {
 
 QPixmap titleBanner();    // 412 x 161, the product name in large red letters
 QPixmap sloganBanner();   // 313 x 103, a slogan in green letters
-QPixmap waterLilies();    // 800 x 600, a pond with water lilies
+// An 800 x 600 photograph of a pond with water lilies, stretched to the size shown.
+QPixmap waterLilies(QSize shown);
 QPixmap buttonWords(int which); // the blue words of advice button 1, 2, 3 or 5
 
 } // namespace app::art

@@ -2,6 +2,11 @@
 
 #include "forms/controls.h"
 
+#include <QDir>
+#include <QImage>
+#include <cstring>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLinearGradient>
@@ -10,22 +15,110 @@
 
 namespace forms::art {
 
-QPixmap cached(const QString& key, const std::function<QPixmap()>& draw)
+namespace {
+
+QHash<QString, QPixmap>& pixmaps()
 {
     static QHash<QString, QPixmap> store;
-    auto it = store.find(key);
-    if (it == store.end())
-        it = store.insert(key, draw());
+    return store;
+}
+
+QHash<QString, QIcon>& icons()
+{
+    static QHash<QString, QIcon> store;
+    return store;
+}
+
+const int IconSizes[] = {16, 24, 32, 48, 64};
+
+// Pictures rendered ahead at build time ship as resources under :/art/, as
+// raw premultiplied ARGB with a small header: decoding a compressed picture
+// would cost the start-up more than drawing the rest of the menu.
+QString resourceName(const QString& key, int iconSize = 0)
+{
+    return QStringLiteral(":/art/") + key + (iconSize ? QStringLiteral("@%1").arg(iconSize) : QString())
+           + QStringLiteral(".argb");
+}
+
+struct RawHeader {
+    char magic[4];
+    quint32 width;
+    quint32 height;
+};
+
+QPixmap loadRaw(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    RawHeader header;
+    if (bytes.size() < qsizetype(sizeof header))
+        return {};
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    const qsizetype pixels = qsizetype(header.width) * header.height;
+    if (std::memcmp(header.magic, "ARGB", 4) != 0 || header.width > 4096 || header.height > 4096
+        || bytes.size() != qsizetype(sizeof header) + pixels * 4)
+        return {};
+    QImage image(int(header.width), int(header.height), QImage::Format_ARGB32_Premultiplied);
+    std::memcpy(image.bits(), bytes.constData() + sizeof header, size_t(pixels) * 4);
+    return QPixmap::fromImage(std::move(image));
+}
+
+bool saveRaw(const QString& file, const QPixmap& picture)
+{
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    RawHeader header{{'A', 'R', 'G', 'B'}, quint32(image.width()), quint32(image.height())};
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = out.write(reinterpret_cast<const char*>(&header), sizeof header) == qint64(sizeof header);
+    for (int y = 0; ok && y < image.height(); ++y)
+        ok = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4) == image.width() * 4;
+    return ok;
+}
+
+} // namespace
+
+QPixmap cached(const QString& key, const std::function<QPixmap()>& draw)
+{
+    auto it = pixmaps().find(key);
+    if (it == pixmaps().end()) {
+        const QPixmap ready = loadRaw(resourceName(key));
+        it = pixmaps().insert(key, ready.isNull() ? draw() : ready);
+    }
     return *it;
 }
 
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw)
 {
-    static QHash<QString, QIcon> store;
-    auto it = store.find(key);
-    if (it == store.end())
-        it = store.insert(key, draw());
+    auto it = icons().find(key);
+    if (it == icons().end()) {
+        QIcon icon;
+        for (int side : IconSizes)
+            if (const QPixmap ready = loadRaw(resourceName(key, side)); !ready.isNull())
+                icon.addPixmap(ready);
+        it = icons().insert(key, icon.isNull() ? draw() : icon);
+    }
     return *it;
+}
+
+QStringList exportCache(const QString& folder)
+{
+    QStringList written;
+    auto save = [&](const QString& name, const QPixmap& picture) {
+        const QString file = QDir(folder).filePath(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (saveRaw(file, picture))
+            written << name;
+    };
+    for (auto it = pixmaps().cbegin(); it != pixmaps().cend(); ++it)
+        save(it.key() + QStringLiteral(".argb"), it.value());
+    for (auto it = icons().cbegin(); it != icons().cend(); ++it)
+        for (const QSize& size : it.value().availableSizes())
+            if (size.width() == size.height())
+                save(it.key() + QStringLiteral("@%1.argb").arg(size.width()), it.value().pixmap(size));
+    return written;
 }
 
 QPixmap canvas(QSize size, const QColor& fill)
@@ -44,15 +137,16 @@ QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont f
     const QRect box = QRect(QPoint(0, 0), size).adjusted(2, 2, -2, -2);
     if (font.pixelSize() <= 0)
         font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
-    // Every font size tried costs a font engine: scale once to the box, then
-    // step down only the little that rounding may still need.
     auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
-    QRect needed = need();
-    if (!box.contains(needed)) {
-        const double scale = qMin(double(box.width()) / needed.width(), double(box.height()) / needed.height());
-        font.setPixelSize(qMax(6, int(font.pixelSize() * scale)));
-        for (needed = need(); !box.contains(needed) && font.pixelSize() > 6; needed = need())
-            font.setPixelSize(font.pixelSize() - 1);
+    if (!box.contains(need())) {
+        // Text that wraps changes its shape with the size: search the largest
+        // size that fits, a handful of tries.
+        int fits = 6, fails = font.pixelSize();
+        while (fails - fits > 1) {
+            font.setPixelSize((fits + fails) / 2);
+            (box.contains(need()) ? fits : fails) = font.pixelSize();
+        }
+        font.setPixelSize(fits);
     }
     p.setFont(font);
     p.setPen(colour);

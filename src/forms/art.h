@@ -6,15 +6,22 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Pictures embedded in the program. They are drawn by code once per run and
 // kept, so a screen that is shown again costs no drawing.
 namespace forms::art {
 
-// Draws the picture on first use under the given key and returns it ever after.
+// The picture under the given key: rendered ahead at build time where the
+// program carries it as a resource, else drawn on first use; kept ever after.
 QPixmap cached(const QString& key, const std::function<QPixmap()>& draw);
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw);
+
+// Writes every picture drawn so far below the folder, named by key
+// ("menu/title.argb", "forms/return@16.argb"), in the form cached() reads
+// from the resources; returns their names.
+QStringList exportCache(const QString& folder);
 
 // A transparent (or filled) pixmap of the given size.
 QPixmap canvas(QSize size, const QColor& fill = Qt::transparent);

@@ -122,9 +122,8 @@ void GraphicalButton::paintEvent(QPaintEvent*)
     }
     if (!text().isEmpty()) {
         const QRect textBox(inner.left() + shift, textTop + shift, inner.width(), inner.bottom() - textTop);
-        const int flags = Qt::AlignHCenter | (icon().isNull() ? Qt::AlignVCenter : Qt::AlignTop) | Qt::TextWordWrap;
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(textBox, flags, text());
+        drawCaption(p, textBox, !icon().isNull());
     }
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -132,6 +131,12 @@ void GraphicalButton::paintEvent(QPaintEvent*)
         focus.rect = rect().adjusted(4, 4, -4, -4);
         p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
+}
+
+void GraphicalButton::drawCaption(QPainter& painter, const QRect& box, bool belowPicture)
+{
+    const int flags = Qt::AlignHCenter | (belowPicture ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextWordWrap;
+    painter.drawText(box, flags, text());
 }
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QToolButton>
 
+class QPainter;
+
 // The building blocks of the screens: named controls placed in twips.
 namespace forms {
 
@@ -36,6 +38,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+    // Draws the caption inside its box, below the picture when there is one.
+    // The default centres it and wraps it at word boundaries.
+    virtual void drawCaption(QPainter& painter, const QRect& box, bool belowPicture);
 };
 
 // A word-wrapping label at a twips position.

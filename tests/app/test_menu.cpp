@@ -61,7 +61,7 @@ TEST(Menu, PicturesHaveTheirDesignSizes)
     EXPECT_EQ(control<QLabel>("Picture1")->pixmap().size(), QSize(412, 161));
     EXPECT_EQ(control<QLabel>("Picture2")->pixmap().size(), QSize(313, 103));
     auto* photo = control<QLabel>("Image1");
-    EXPECT_EQ(photo->pixmap().size(), QSize(800, 600));
+    EXPECT_EQ(photo->pixmap().size(), photo->size());
     EXPECT_TRUE(photo->hasScaledContents());
     const QSize words[] = {{197, 37}, {220, 35}, {243, 34}, {0, 0}, {263, 37}};
     for (int i : {1, 2, 3, 5}) {

@@ -1,0 +1,86 @@
+#include "lucky/drawingarea.h"
+
+#include <QPainter>
+
+namespace lucky {
+
+void drawTick(QImage& canvas, const Tick& tick)
+{
+    if (canvas.isNull())
+        return;
+    const double perUnitX = double(canvas.width()) / ScaleUnits;
+    const double perUnitY = double(canvas.height()) / ScaleUnits;
+    const double radius = CircleRadius * perUnitX;
+    QPainter p(&canvas); // clips at the canvas edges
+    for (const Circle& c : tick) {
+        const QColor colour = QColor::fromRgb(Palette[c.colour]);
+        p.setPen(QPen(colour, 1));
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(c.x * perUnitX, c.y * perUnitY), radius, radius);
+    }
+}
+
+DrawingArea::DrawingArea(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    // A picture box shows the button face where it has nothing to show.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+}
+
+QImage DrawingArea::blankCanvas(QSize size) const
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(palette().color(backgroundRole()));
+    return image;
+}
+
+void DrawingArea::setPicture(const QPixmap& picture)
+{
+    picture_ = picture;
+    if (picture.isNull()) {
+        canvas_ = blankCanvas(contentsRect().size());
+    } else {
+        // Transparent parts of the picture show the back colour.
+        canvas_ = blankCanvas(picture.size());
+        QPainter p(&canvas_);
+        p.drawPixmap(0, 0, picture);
+        p.end();
+        const QMargins border = contentsMargins();
+        resize(picture.width() + border.left() + border.right(),
+               picture.height() + border.top() + border.bottom());
+    }
+    update();
+}
+
+void DrawingArea::draw(const Tick& tick)
+{
+    drawTick(canvas_, tick);
+    update(contentsRect());
+}
+
+void DrawingArea::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    p.drawImage(contentsRect().topLeft(), canvas_);
+}
+
+void DrawingArea::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    // Placed or sized by the form: the canvas follows, keeping what it holds.
+    const QSize inner = contentsRect().size();
+    if (canvas_.size() == inner)
+        return;
+    QImage grown = blankCanvas(inner);
+    if (!canvas_.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, canvas_);
+    }
+    canvas_ = grown;
+}
+
+} // namespace lucky

@@ -1,0 +1,44 @@
+// mirufone-art FOLDER: draws every embedded picture the screens use, writes
+// them as PNG files below FOLDER and lists them in FOLDER/art.qrc, so that the
+// program carries them ready-made instead of drawing them at start-up.
+#include "app/program.h"
+#include "forms/art.h"
+#include "forms/navigator.h"
+#include "forms/seams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mirufone-art FOLDER\n");
+        return 2;
+    }
+    app::setUp(application);
+    forms::setWarningHook([](QWidget*, const QString&, const QString&) {});
+    // Opening every screen draws every picture it shows.
+    using forms::ScreenId;
+    for (ScreenId id : {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor,
+                        ScreenId::Plofile, ScreenId::Formula})
+        forms::Navigator::moveTo(id);
+    forms::Navigator::closeAll();
+
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QStringList files = forms::art::exportCache(folder);
+    QByteArray qrc = "<RCC>\n  <qresource prefix=\"/art\">\n";
+    for (const QString& file : files)
+        qrc += "    <file>" + file.toUtf8() + "</file>\n";
+    qrc += "  </qresource>\n</RCC>\n";
+    QFile out(QDir(folder).filePath(QStringLiteral("art.qrc")));
+    if (files.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(qrc) != qrc.size()) {
+        std::fprintf(stderr, "mirufone-art: cannot write the pictures to %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
