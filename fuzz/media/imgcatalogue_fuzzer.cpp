@@ -1,0 +1,111 @@
+// Loads arbitrary bytes as "ImgData.txt" and looks pictures up in it. The
+// table must keep its shape, look-ups must stay in range, and no file name
+// from the catalogue may lead the locator out of the program folder.
+#include "media/cp932.h"
+#include "media/imgcatalogue.h"
+#include "media/locator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace modBlendix;
+
+namespace {
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "imgcatalogue_fuzzer: %s\n", what);
+    std::abort();
+}
+
+const QString& programFolder()
+{
+    static QTemporaryDir dir;
+    static const QString path = QFileInfo(dir.path()).canonicalFilePath();
+    return path;
+}
+
+void checkTable(short count)
+{
+    if (count < 0 || count > kMaxImgRecords)
+        fail("record count out of range");
+    if (count == 0) {
+        if (ImgTable.isLoaded())
+            fail("an empty load left rows");
+        return;
+    }
+    if (ImgTable.highestRow() != count || ImgTable.column[1].size() != ImgTable.column[0].size())
+        fail("the table does not match the record count");
+    if (!ImgTable.column[0].at(0).isEmpty() || !ImgTable.column[1].at(0).isEmpty())
+        fail("row 0 is filled");
+}
+
+// A found file lies in the program folder or one of its subfolders.
+void checkConfined(const QString& name)
+{
+    const QString path = FindDataFile(name);
+    if (path.isEmpty())
+        return;
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty() && real != programFolder() && !real.startsWith(programFolder() + u'/'))
+        fail("a catalogue name reached outside the program folder");
+}
+
+// Qt warns about every name with a NUL in it; thousands of lines a minute
+// would only slow the run down.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qInstallMessageHandler(quiet);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    ProgramFolder = programFolder();
+    const QString path = ProgramFolder + QStringLiteral("/ImgData.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail("cannot write ImgData.txt");
+    file.close();
+
+    DataFolder.clear();
+    ResetImgTable();
+    const short count = LoadImgData();
+    checkTable(count);
+
+    // Loading is not repeated once it holds a record.
+    const QString first = ImgFileByNumber(1);
+    if (count > 0 && first != ImgTable.column[0].at(1))
+        fail("record 1 is not the first record");
+    for (int n : {INT_MIN, -1, 0, count + 1, kMaxImgRecords + 1, INT_MAX})
+        if (!ImgFileByNumber(n).isEmpty())
+            fail("a number out of range found a file");
+    ImgFileByNumber(24);
+
+    // Names as the screens show them, and one made of the input itself.
+    const QString own = cp932::decode(QByteArrayView(bytes).first(qMin<qsizetype>(size, 24)));
+    for (const QString& name : {QStringLiteral("(01) ルミナーレ"), QStringLiteral("01 ルミナーレ"),
+                                QStringLiteral("E.D.Issey \""), QStringLiteral("おすすめ　No.１"), QString(), own}) {
+        const QString found = ImgFileByName(name);
+        if (!found.isEmpty() && !ImgTable.column[0].contains(found))
+            fail("a name found a file that is not in the table");
+    }
+    if (ImgTable.isLoaded() && ImgTable.highestRow() != count)
+        fail("the table was reloaded");
+
+    for (qsizetype r = 1; r <= qMin<qsizetype>(ImgTable.highestRow(), 8); ++r)
+        checkConfined(ImgTable.column[0].at(r));
+    return 0;
+}
