@@ -3,5 +3,5 @@
 #include <QString>
 #include <ostream>
 
-// Readable failure messages for texts and text lists.
+// Readable texts in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -11,15 +11,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include "support/qtprint.h"
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-namespace mediatest {
+// Fixtures for tests that need an installation of data files: header-only, so
+// that tests of the core library can use them without the screens.
+namespace testutil {
 
 // Lines in code page 932 with CR LF, as a shop's file holds them.
 inline QByteArray cp932Lines(const QStringList& lines)
@@ -37,7 +33,8 @@ inline bool write(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// A program folder of its own and a clean module state for each test.
+// A program folder of its own for each test, and the module state of a fresh
+// run: no data folder, the image catalogue unloaded.
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,4 +59,4 @@ protected:
     QString savedProgramFolder;
 };
 
-} // namespace mediatest
+} // namespace testutil
