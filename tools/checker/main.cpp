@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -27,6 +29,9 @@ int main(int argc, char* argv[])
     // Picture plug-ins are found through the application object; no window
     // and no display are needed.
     QCoreApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    SetConsoleOutputCP(CP_UTF8); // the lines are UTF-8, Japanese included
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
 
