@@ -211,8 +211,11 @@ private:
             return;
         }
         qint64 fields = 0;
+        bool emptyAfterLast = true; // nothing but empty fields past the 24th record
         while (!reader.atEnd()) {
-            reader.readField();
+            const QString field = reader.readField();
+            if (fields >= qint64(BaseCount) * ColumnCount && !field.isEmpty())
+                emptyAfterLast = false;
             ++fields;
         }
         const qint64 records = (fields + ColumnCount - 1) / ColumnCount;
@@ -233,7 +236,11 @@ private:
         const int used = int(std::min<qint64>(records, BaseCount));
         add(s, Severity::Info, Kind::CatalogueRecords,
             both("読み込むレコード数", "records read: ") + QString::number(used));
-        if (records > BaseCount)
+        if (records > BaseCount && emptyAfterLast)
+            add(s, Severity::Info, Kind::IgnoredRecords,
+                both("24件目の後の空行は無視されます", "empty lines after the 24th record are ignored"),
+                {}, BaseCount + 1);
+        else if (records > BaseCount)
             add(s, Severity::Warning, Kind::IgnoredRecords,
                 both("25件目以降のレコードは無視されます", "records past the 24th are ignored: ")
                     + (records == BaseCount + 1 ? QStringLiteral("record 25")
