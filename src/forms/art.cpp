@@ -3,15 +3,15 @@
 #include "forms/controls.h"
 
 #include <QDir>
-#include <QImage>
-#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cstring>
 
 namespace forms::art {
 
