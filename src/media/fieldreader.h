@@ -25,10 +25,14 @@ class QFile;
 // - NUL and other control characters are ordinary characters of a field.
 // - A field holds at most kMaxFieldLength characters; the rest is skipped.
 // A file is read in pieces, so a caller that stops early reads only what it
-// used; it is closed when the reader reaches its end or is destroyed.
+// used; it is closed when the reader reaches its end or is destroyed. Only
+// the first kMaxFileBytes of a file are read: a data file far beyond any
+// catalogue's size (a disk image, a file of zeros) costs no more than that,
+// however often a look-up retries it.
 class FieldReader {
 public:
     static constexpr qsizetype kMaxFieldLength = 65536;
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
     FieldReader();
     ~FieldReader();
@@ -53,6 +57,8 @@ public:
 private:
     // Makes sure text_ holds an unread character unless the input is spent.
     bool more();
+    // The first separator at or after `from` in text_, or text_'s end.
+    qsizetype separatorFrom(qsizetype from) const;
     void skipToSeparator();
     void takeSeparator();
 
