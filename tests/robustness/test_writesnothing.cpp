@@ -160,7 +160,9 @@ protected:
     QProcessEnvironment environment;
 };
 
-TEST_F(WritesNothing, RunThroughEveryScreen)
+// Runs a command and checks that neither tree changed; returns its output.
+QString runUnchanged(const QString& program, const QString& home, const QString& command,
+                     const QStringList& arguments, const QProcessEnvironment& environment, int* exitCode)
 {
     const auto programBefore = listing(program);
     const auto homeBefore = listing(home);
@@ -168,21 +170,60 @@ TEST_F(WritesNothing, RunThroughEveryScreen)
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setWorkingDirectory(home); // where a user might start it
-    run.start(QDir(program).filePath(QStringLiteral("mirufone-tour")), {});
-    ASSERT_TRUE(run.waitForStarted());
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString out = QString::fromUtf8(run.readAllStandardOutput());
-    const QString err = QString::fromUtf8(run.readAllStandardError());
+    run.start(command, arguments);
+    EXPECT_TRUE(run.waitForStarted());
+    EXPECT_TRUE(run.waitForFinished(90000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput()) + QString::fromUtf8(run.readAllStandardError());
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << out.toStdString() << err.toStdString();
+    *exitCode = run.exitCode();
+
+    expectUnchanged(QStringLiteral("program folder"), programBefore, listing(program));
+    expectUnchanged(QStringLiteral("home"), homeBefore, listing(home));
+    return out;
+}
+
+TEST_F(WritesNothing, RunThroughEveryScreen)
+{
+    int status = -1;
+    const QString out = runUnchanged(program, home, QDir(program).filePath(QStringLiteral("mirufone-tour")), {},
+                                     environment, &status);
+    EXPECT_EQ(status, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral(
         "visited: frmIndexPage frmSeikaku frmIndexPage frmCharactor frmIndexPage frmLucky frmIndexPage "
         "BlendixPlofile BlendixFormula BlendixPlofile BlendixFormula frmIndexPage\n")))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("warnings: 0\n"))) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("warnings: 0\n"))) << out.toStdString();
+}
 
-    expectUnchanged(QStringLiteral("program folder"), programBefore, listing(program));
-    expectUnchanged(QStringLiteral("home"), homeBefore, listing(home));
+// The real program on a virtual X display, closed by its window's close
+// request as a user closes it.
+TEST_F(WritesNothing, RealProgramStartedAndClosedUnderX)
+{
+#if defined(MIRUFONE_PROGRAM) && defined(MIRUFONE_XCLOSE) && defined(MIRUFONE_XVFB_RUN)
+    setWritable(program, true);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MIRUFONE_PROGRAM), QDir(program).filePath(QStringLiteral("mirufone"))));
+    setWritable(program, false);
+
+    // xvfb-run keeps its authority file in TMPDIR: the scratch folder. The
+    // program gets the checked one.
+    QProcessEnvironment outer = environment;
+    outer.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    outer.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("scratch")));
+    const QString script = QStringLiteral(
+        "TMPDIR=\"$3\" \"$1\" & pid=$!\n"
+        "if ! \"$2\" \"ミルフォーネFrontPage\" 60; then kill $pid; exit 1; fi\n"
+        "wait $pid\n");
+    int status = -1;
+    const QString out = runUnchanged(
+        program, home, QStringLiteral(MIRUFONE_XVFB_RUN),
+        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("sh"),
+         QStringLiteral("-c"), script, QStringLiteral("run"), QDir(program).filePath(QStringLiteral("mirufone")),
+         QStringLiteral(MIRUFONE_XCLOSE), home + QStringLiteral("/tmp")},
+        outer, &status);
+    EXPECT_EQ(status, 0) << out.toStdString();
+#else
+    GTEST_SKIP() << "needs xvfb-run and the xclose tool";
+#endif
 }
 
 } // namespace
