@@ -1,6 +1,7 @@
 #include "media/fieldreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -38,6 +39,10 @@ FieldReader FieldReader::fromText(QString text)
 bool FieldReader::open(const QString& path)
 {
     close();
+    // Only a plain file: opening a named pipe waits for a writer that never
+    // comes, and a device may never end.
+    if (!QFileInfo(path).isFile())
+        return false;
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return false;

@@ -42,7 +42,8 @@ public:
     // Reads text that is already decoded.
     static FieldReader fromText(QString text);
 
-    // Opens a code page 932 file; false when it cannot be read.
+    // Opens a code page 932 file; false when it cannot be read or is no
+    // plain file (a folder, a pipe, a device).
     bool open(const QString& path);
 
     // Closes the file early; the reader is then at its end.

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace robust {
 
 Installation::Installation()
@@ -57,14 +61,24 @@ bool Installation::link(const QString& name, const QString& target)
     return QFile::link(target, at(name));
 }
 
+bool Installation::makePipe(const QString& name)
+{
+    remove(name);
+#ifdef Q_OS_UNIX
+    return ::mkfifo(QFile::encodeName(at(name)).constData(), 0644) == 0;
+#else
+    return false;
+#endif
+}
+
 bool Installation::remove(const QString& name)
 {
     const QString path = at(name);
     const QFileInfo info(path);
-    if (info.isSymLink() || info.isFile())
-        return QFile::remove(path);
-    if (info.isDir())
+    if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
+    if (info.exists() || info.isSymLink())
+        return QFile::remove(path);
     return true;
 }
 

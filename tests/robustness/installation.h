@@ -44,6 +44,8 @@ public:
     bool putLong(const QString& name, const QByteArray& head, qint64 size);
     bool makeFolder(const QString& name);
     bool link(const QString& name, const QString& target);
+    // A named pipe; false where the system has none.
+    bool makePipe(const QString& name);
     bool remove(const QString& name);
 
 private:

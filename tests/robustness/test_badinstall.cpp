@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -364,6 +365,25 @@ const Case cases[] = {
     {"DataFilesThatFailEveryRead",
      [](Installation& in) { return refusingReads(in, {"KosuiDataJN.txt", "ImgData.txt"}); },
      noCataloguePictures},
+
+    // Files that are no plain files: opening a pipe would wait for ever.
+    {"CatalogueIsANamedPipe",
+     [](Installation& in) { return in.makePipe("KosuiDataJN.txt") ? QString() : QStringLiteral("no named pipes"); },
+     [](Outcome&) {}},
+    {"ImgDataIsANamedPipe",
+     [](Installation& in) { return in.makePipe("ImgData.txt") ? QString() : QStringLiteral("no named pipes"); },
+     noCataloguePictures},
+    {"ImgDataIsAnEndlessDevice",
+     [](Installation& in) {
+         if (!QFileInfo::exists(QStringLiteral("/dev/zero")))
+             return QStringLiteral("no /dev/zero");
+         in.link("ImgData.txt", QStringLiteral("/dev/zero"));
+         return QString();
+     },
+     noCataloguePictures},
+    {"PictureIsANamedPipe",
+     [](Installation& in) { return in.makePipe("base.bmp") ? QString() : QStringLiteral("no named pipes"); },
+     basePictureFails},
 
     // Where the files lie.
     {"SubfolderLoops",
