@@ -52,6 +52,25 @@ case "${1:-}" in
         LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)"
+
+        # Each fuzzer for a short while from its seed corpus; the long runs are
+        # made by hand (README.md says how).
+        CC=clang CXX=clang++ cmake -S "$here" -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DMIRUFONE_FUZZ=ON -DMIRUFONE_TESTS=OFF -DMIRUFONE_BENCHMARKS=OFF
+        cmake --build "$build-fuzz" --target fuzzers
+        for fuzzer in "$build-fuzz"/fuzz-bin/*_fuzzer; do
+            name=$(basename "$fuzzer" _fuzzer)
+            work=$(mktemp -d)
+            echo "fuzzing $name for ${MIRUFONE_FUZZ_SECONDS:-30} s"
+            if ! "$fuzzer" -max_total_time="${MIRUFONE_FUZZ_SECONDS:-30}" -max_len=4096 -print_final_stats=1 \
+                    -artifact_prefix="$work/" "$work" "$here"/fuzz/*/corpus/"$name" > "$work/log" 2>&1; then
+                tail -n 40 "$work/log"
+                echo "fuzzer $name found a fault; the input is in $work" >&2
+                exit 1
+            fi
+            grep -E "^(Done|stat::number_of_executed_units)" "$work/log"
+            rm -rf "$work"
+        done
         ;;
     *)
         echo "usage: tools/dev.sh start|test" >&2

@@ -3,7 +3,7 @@
 #include "forms/controls.h"
 #include "forms/twips.h"
 #include "support/testutil.h"
-#include "qtprint.h"
+#include "support/qtprint.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

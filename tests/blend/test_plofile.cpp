@@ -2,7 +2,7 @@
 #include "blend/shapes.h"
 #include "forms/controls.h"
 #include "support/testutil.h"
-#include "qtprint.h"
+#include "support/qtprint.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,11 +7,9 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <ostream>
+#include "support/installation.h"
 
-// Readable failure messages for texts.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include <gtest/gtest.h>
 
 using namespace character;
 
@@ -19,32 +17,9 @@ namespace {
 
 // A shop's program folder with the catalogue file in a subfolder, written as
 // the real code page 932 bytes with CR LF.
-class CatalogueFile : public ::testing::Test {
+class CatalogueFile : public testutil::ProgramFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        savedProgramFolder_ = modBlendix::ProgramFolder;
-        modBlendix::ProgramFolder = folder_.path();
-        modBlendix::DataFolder.clear();
-        QDir(folder_.path()).mkdir(QStringLiteral("Data"));
-    }
-    void TearDown() override
-    {
-        modBlendix::ProgramFolder = savedProgramFolder_;
-        modBlendix::DataFolder.clear();
-    }
-
-    void write(const QString& text)
-    {
-        QFile file(folder_.path() + QStringLiteral("/Data/") + CatalogueFileName);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray bytes = cp932::encode(text);
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QTemporaryDir folder_;
-    QString savedProgramFolder_;
+    void write(const QString& text) { put(QStringLiteral("Data/") + CatalogueFileName, cp932::encode(text)); }
 };
 
 QString line(const CatalogueRow& row, bool quoted = false)

@@ -4,6 +4,7 @@
 #include "media/cp932.h"
 #include "media/imgcatalogue.h"
 #include "media/locator.h"
+#include "support/installation.h"
 #include "support/testutil.h"
 
 #include <QAbstractButton>
@@ -20,26 +21,16 @@ namespace {
 
 // The screen in a shop whose data files lie in a subfolder of the program
 // folder, written as code page 932 bytes with CR LF.
-class SeikakuWithFiles : public ::testing::Test {
+class SeikakuWithFiles : public testutil::ProgramFolderTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        saved_ = modBlendix::ProgramFolder;
-        modBlendix::ProgramFolder = folder_.path();
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
-    }
     void TearDown() override
     {
         forms::Navigator::closeAll();
         testutil::flushDeletes();
-        modBlendix::ProgramFolder = saved_;
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
+        ProgramFolderTest::TearDown();
     }
 
-    QString path(const QString& name) const { return folder_.path() + QStringLiteral("/Data/") + name; }
+    QString path(const QString& name) const { return at(QStringLiteral("Data/") + name); }
 
     void writeText(const QString& name, const QString& text)
     {
@@ -53,9 +44,6 @@ protected:
         ASSERT_TRUE(testutil::writeFile(path(name), QByteArray()));
         ASSERT_TRUE(image.save(path(name), "PNG"));
     }
-
-    QTemporaryDir folder_;
-    QString saved_;
 };
 
 QString catalogueLines(int first, int last)

@@ -2,6 +2,7 @@
 #include "media/cp932.h"
 #include "media/imgcatalogue.h"
 #include "media/locator.h"
+#include "support/installation.h"
 #include "support/testutil.h"
 
 #include <QAbstractButton>
@@ -68,15 +69,11 @@ QStringList marked()
 
 // A program folder whose data subfolder holds the image catalogue in code page
 // 932, its pictures and, where a test wants it, the tile marker.
-class CharactorPictures : public ::testing::Test {
+class CharactorPictures : public testutil::ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        saved = modBlendix::ProgramFolder;
-        modBlendix::ProgramFolder = folder.path();
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
+        ProgramFolderTest::SetUp();
         QByteArray catalogue;
         for (const Picture& p : pictures) {
             const QString file = QStringLiteral("pic%1.png").arg(p.width);
@@ -92,11 +89,9 @@ protected:
     {
         forms::Navigator::closeAll();
         testutil::flushDeletes();
-        modBlendix::ProgramFolder = saved;
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
+        ProgramFolderTest::TearDown();
     }
-    QString data() const { return QDir(folder.path()).filePath(QStringLiteral("data")); }
+    QString data() const { return at(QStringLiteral("data")); }
     void writeMarker()
     {
         QImage icon(32, 32, QImage::Format_ARGB32);
@@ -110,9 +105,6 @@ protected:
         (void)QTest::qWaitForWindowActive(form);
         return form;
     }
-
-    QTemporaryDir folder;
-    QString saved;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "media/cp932.h"
 #include "media/imgcatalogue.h"
 #include "media/locator.h"
+#include "support/installation.h"
 #include "support/testutil.h"
 
 #include <QAbstractButton>
@@ -82,31 +83,26 @@ const QSize WallSize(420, 330);
 
 // A fresh run of the program: the source at its start, no data folder, the
 // image catalogue unloaded, and an installation in a temporary program folder.
-class LuckyScreen : public ::testing::Test {
+class LuckyScreen : public testutil::ProgramFolderTest {
 protected:
     void SetUp() override
     {
+        ProgramFolderTest::SetUp();
         lucky::randomSource().reset();
-        savedProgramFolder = modBlendix::ProgramFolder;
-        modBlendix::ProgramFolder = programFolder.path();
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
     }
 
     void TearDown() override
     {
         forms::Navigator::closeAll();
         testutil::flushDeletes();
-        modBlendix::ProgramFolder = savedProgramFolder;
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
+        ProgramFolderTest::TearDown();
     }
 
     // "ImgData.txt" with `rows` records and their pictures, and "Wall.jpg",
     // in a subfolder of the program folder as a shop installs them.
     void install(int rows, bool wall = true)
     {
-        const QString data = programFolder.filePath(QStringLiteral("data"));
+        const QString data = at(QStringLiteral("data"));
         ASSERT_TRUE(QDir().mkpath(data));
         QString catalogue;
         for (int n = 1; n <= rows; ++n) {
@@ -133,8 +129,6 @@ protected:
     }
 
     testutil::SeamRecorder seams;
-    QTemporaryDir programFolder;
-    QString savedProgramFolder;
 };
 
 } // namespace

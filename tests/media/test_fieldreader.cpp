@@ -1,6 +1,6 @@
 #include "media/fieldreader.h"
 
-#include "mediafixture.h"
+#include "support/installation.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ protected:
     QString file(const QByteArray& bytes)
     {
         const QString path = dir.filePath(u"data.txt"_s);
-        EXPECT_TRUE(mediatest::write(path, bytes));
+        EXPECT_TRUE(testutil::write(path, bytes));
         return path;
     }
     QTemporaryDir dir;
@@ -97,7 +97,7 @@ protected:
 TEST_F(FieldReaderFile, ReadsCodePage932WithCrLf)
 {
     FieldReader r;
-    ASSERT_TRUE(r.open(file(mediatest::cp932Lines({u"a.jpg,ルミナーレ"_s, u"\"b,c.jpg\", ～①ⅰｱ"_s}))));
+    ASSERT_TRUE(r.open(file(testutil::cp932Lines({u"a.jpg,ルミナーレ"_s, u"\"b,c.jpg\", ～①ⅰｱ"_s}))));
     EXPECT_EQ(readAll(r), QStringList({"a.jpg", "ルミナーレ", "b,c.jpg", u"～①ⅰｱ"_s}));
 }
 

@@ -1,6 +1,6 @@
 #include "media/imgcatalogue.h"
 
-#include "mediafixture.h"
+#include "support/installation.h"
 
 using modBlendix::ImgFileByName;
 using modBlendix::ImgFileByNumber;
@@ -9,9 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ImgCatalogue : public mediatest::ProgramFolderTest {
+class ImgCatalogue : public testutil::ProgramFolderTest {
 protected:
-    void catalogue(const QStringList& lines) { put(u"ImgData.txt"_s, mediatest::cp932Lines(lines)); }
+    void catalogue(const QStringList& lines) { put(u"ImgData.txt"_s, testutil::cp932Lines(lines)); }
 };
 
 const QStringList sample = {
@@ -107,7 +107,7 @@ TEST_F(ImgCatalogue, CatalogueThatIsAFolderGivesNothing)
 
 TEST_F(ImgCatalogue, FoundInASubfolder)
 {
-    put(u"data/ImgData.txt"_s, mediatest::cp932Lines({u"a.jpg,ルミナーレ"_s}));
+    put(u"data/ImgData.txt"_s, testutil::cp932Lines({u"a.jpg,ルミナーレ"_s}));
     EXPECT_EQ(ImgFileByNumber(1), u"a.jpg"_s);
 }
 

@@ -1,6 +1,6 @@
 #include "media/locator.h"
 
-#include "mediafixture.h"
+#include "support/installation.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Locator : public mediatest::ProgramFolderTest {
+class Locator : public testutil::ProgramFolderTest {
 protected:
     // Subfolders in the file system's own order, as the locator sees them.
     QStringList listedSubfolders() const
@@ -82,7 +82,7 @@ TEST_F(Locator, SequencesOfLookups)
             if (f.endsWith(u'/'))
                 ASSERT_TRUE(QDir().mkpath(full));
             else
-                ASSERT_TRUE(mediatest::write(full, "x"));
+                ASSERT_TRUE(testutil::write(full, "x"));
         }
         auto folder = [&](const QString& rel) {
             return rel.isEmpty() ? fresh.path() : path(fresh.path(), rel);

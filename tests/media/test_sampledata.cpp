@@ -5,7 +5,7 @@
 #include "media/fieldreader.h"
 #include "media/imgcatalogue.h"
 #include "media/locator.h"
-#include "mediafixture.h"
+#include "support/installation.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "forms/seams.h"
 #include "forms/twips.h"
-#include "mediafixture.h"
+#include "support/installation.h"
 #include "support/testutil.h"
 
 #include <QBuffer>
@@ -105,7 +105,7 @@ QByteArray hugeBmp(int w, int h)
     return b;
 }
 
-class ShowPictureTest : public mediatest::ProgramFolderTest {
+class ShowPictureTest : public testutil::ProgramFolderTest {
 protected:
     void SetUp() override
     {
