@@ -1,6 +1,7 @@
 #include "media/fieldreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -38,6 +39,10 @@ FieldReader FieldReader::fromText(QString text)
 bool FieldReader::open(const QString& path)
 {
     close();
+    // Only a plain file: opening a named pipe waits for a writer that never
+    // comes, and a device may never end.
+    if (!QFileInfo(path).isFile())
+        return false;
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return false;
@@ -59,8 +64,9 @@ bool FieldReader::more()
     while (pos_ >= text_.size()) {
         if (!file_)
             return false;
-        const QByteArray piece = file_->read(kPieceSize);
-        const bool last = piece.size() < kPieceSize || file_->atEnd();
+        const qint64 room = qMax<qint64>(0, kMaxFileBytes - file_->pos());
+        const QByteArray piece = file_->read(qMin(kPieceSize, room));
+        const bool last = piece.size() < kPieceSize || file_->atEnd() || file_->pos() >= kMaxFileBytes;
         text_ = decoder_.decode(piece, last);
         pos_ = 0;
         if (last || piece.isEmpty())
@@ -75,10 +81,22 @@ bool FieldReader::atEnd() const
     return pos_ >= text_.size() && !file_;
 }
 
+qsizetype FieldReader::separatorFrom(qsizetype from) const
+{
+    const QChar* const data = text_.constData();
+    const qsizetype size = text_.size();
+    while (from < size && !isSeparator(data[from]))
+        ++from;
+    return from;
+}
+
 void FieldReader::skipToSeparator()
 {
-    while (more() && !isSeparator(text_.at(pos_)))
-        ++pos_;
+    while (more()) {
+        pos_ = separatorFrom(pos_);
+        if (pos_ < text_.size())
+            return;
+    }
 }
 
 void FieldReader::takeSeparator()
@@ -99,31 +117,55 @@ QString FieldReader::readField()
     if (!more())
         return field;
 
-    auto append = [&field](QChar c) {
-        if (field.size() < kMaxFieldLength)
-            field.append(c);
+    // Whole runs of the decoded text at a time: a field far past the limit is
+    // skipped without being copied.
+    auto append = [&field](QStringView run) {
+        field.append(run.first(qMin(run.size(), kMaxFieldLength - field.size())));
     };
 
     if (text_.at(pos_) == u'"') {
         ++pos_;
         bool closed = false;
         while (more()) {
-            const QChar c = text_.at(pos_++);
-            if (c == u'"') {
+            const qsizetype quote = text_.indexOf(u'"', pos_);
+            const qsizetype stop = quote < 0 ? text_.size() : quote;
+            append(QStringView(text_).sliced(pos_, stop - pos_));
+            pos_ = stop;
+            if (quote >= 0) {
+                ++pos_;
                 closed = true;
                 break;
             }
-            append(c);
         }
         if (closed)
             skipToSeparator();
     } else {
-        qsizetype kept = 0; // length without trailing blanks
-        while (more() && !isSeparator(text_.at(pos_))) {
-            const QChar c = text_.at(pos_++);
-            append(c);
-            if (!isBlank(c))
-                kept = field.size();
+        // Blanks at the end are dropped; past the limit, any other character
+        // keeps the whole cut field.
+        qsizetype kept = 0;
+        while (more()) {
+            const qsizetype stop = separatorFrom(pos_);
+            const QStringView run = QStringView(text_).sliced(pos_, stop - pos_);
+            const qsizetype before = field.size();
+            append(run);
+            const qsizetype taken = field.size() - before;
+            for (qsizetype i = taken; i > 0; --i) {
+                if (!isBlank(run[i - 1])) {
+                    kept = before + i;
+                    break;
+                }
+            }
+            if (kept < field.size()) {
+                for (qsizetype i = taken; i < run.size(); ++i) {
+                    if (!isBlank(run[i])) {
+                        kept = field.size();
+                        break;
+                    }
+                }
+            }
+            pos_ = stop;
+            if (stop < text_.size())
+                break;
         }
         field.truncate(kept);
     }

@@ -25,10 +25,14 @@ class QFile;
 // - NUL and other control characters are ordinary characters of a field.
 // - A field holds at most kMaxFieldLength characters; the rest is skipped.
 // A file is read in pieces, so a caller that stops early reads only what it
-// used; it is closed when the reader reaches its end or is destroyed.
+// used; it is closed when the reader reaches its end or is destroyed. Only
+// the first kMaxFileBytes of a file are read: a data file far beyond any
+// catalogue's size (a disk image, a file of zeros) costs no more than that,
+// however often a look-up retries it.
 class FieldReader {
 public:
     static constexpr qsizetype kMaxFieldLength = 65536;
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
     FieldReader();
     ~FieldReader();
@@ -38,7 +42,8 @@ public:
     // Reads text that is already decoded.
     static FieldReader fromText(QString text);
 
-    // Opens a code page 932 file; false when it cannot be read.
+    // Opens a code page 932 file; false when it cannot be read or is no
+    // plain file (a folder, a pipe, a device).
     bool open(const QString& path);
 
     // Closes the file early; the reader is then at its end.
@@ -53,6 +58,8 @@ public:
 private:
     // Makes sure text_ holds an unread character unless the input is spent.
     bool more();
+    // The first separator at or after `from` in text_, or text_'s end.
+    qsizetype separatorFrom(qsizetype from) const;
     void skipToSeparator();
     void takeSeparator();
 

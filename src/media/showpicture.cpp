@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -55,6 +56,14 @@ Loaded loadPicture(const QString& path)
     Loaded result;
     if (path.isEmpty())
         return result;
+    // A named pipe or a device found under a picture's name would block the
+    // screen or never end: only plain files (and folders, which the reader
+    // refuses at once) are opened.
+    const QFileInfo info(path);
+    if (!info.isFile() && !info.isDir()) {
+        result.error = QCoreApplication::translate("ShowPicture", "%1 is not a file").arg(info.fileName());
+        return result;
+    }
     QImageReader reader(path);
     // Sizes past the reader's allocation limit fail here instead of
     // exhausting memory.
