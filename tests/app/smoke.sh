@@ -4,7 +4,9 @@
 set -u
 program=$1
 closer=$2
-exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+# Each test under Xvfb starts from its own display number, so that tests run
+# side by side never race for the same one.
+exec xvfb-run -a -n 100 -s "-screen 0 1024x768x24" sh -c '
   unset QT_QPA_PLATFORM
   "$1" & pid=$!
   if ! "$2" "ミルフォーネFrontPage" 60; then kill $pid; exit 1; fi

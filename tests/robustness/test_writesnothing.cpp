@@ -216,7 +216,7 @@ TEST_F(WritesNothing, RealProgramStartedAndClosedUnderX)
     int status = -1;
     const QString out = runUnchanged(
         program, home, QStringLiteral(MIRUFONE_XVFB_RUN),
-        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("sh"),
+        {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("120"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("sh"),
          QStringLiteral("-c"), script, QStringLiteral("run"), QDir(program).filePath(QStringLiteral("mirufone")),
          QStringLiteral(MIRUFONE_XCLOSE), home + QStringLiteral("/tmp")},
         outer, &status);
