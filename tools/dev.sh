@@ -45,14 +45,6 @@ case "${1:-}" in
         configure_and_build "$build" RelWithDebInfo -DMIRUFONE_TESTS=ON
         ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-        # The whole suite again under AddressSanitizer, LeakSanitizer and UBSan.
-        configure_and_build "$build-sanitize" Debug -DMIRUFONE_TESTS=ON -DMIRUFONE_BENCHMARKS=OFF \
-            -DMIRUFONE_SANITIZE=ON
-        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-        LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)"
-
         # Each fuzzer for a short while from its seed corpus; the long runs are
         # made by hand (README.md says how).
         CC=clang CXX=clang++ cmake -S "$here" -B "$build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -71,6 +63,14 @@ case "${1:-}" in
             grep -E "^(Done|stat::number_of_executed_units)" "$work/log"
             rm -rf "$work"
         done
+
+        # The whole suite again under AddressSanitizer, LeakSanitizer and UBSan.
+        configure_and_build "$build-sanitize" Debug -DMIRUFONE_TESTS=ON -DMIRUFONE_BENCHMARKS=OFF \
+            -DMIRUFONE_SANITIZE=ON
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+        LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)"
         ;;
     *)
         echo "usage: tools/dev.sh start|test" >&2
