@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+using media::FieldReader;
 using namespace character;
 
 namespace {

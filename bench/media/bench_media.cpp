@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using media::FieldReader;
+
 namespace {
 
 // A 100 MB catalogue-like file, written once.

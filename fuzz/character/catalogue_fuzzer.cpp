@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+using media::FieldReader;
 using namespace character;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,17 +1,17 @@
-// Decodes arbitrary bytes as code page 932 and reads them as fields, from
-// memory and from a file, checking that every way of reading agrees.
+// Decodes arbitrary bytes as code page 932 and reads them as fields, as
+// decoded text and from a device, checking that every way of reading agrees.
 #include "media/cp932.h"
 #include "media/fieldreader.h"
 
+#include <QBuffer>
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using media::FieldReader;
 
 namespace {
 
@@ -36,13 +36,6 @@ QStringList readAll(FieldReader& reader, qsizetype limit)
     if (!reader.readField().isEmpty())
         fail("a field after the end");
     return fields;
-}
-
-const QString& scratchFile()
-{
-    static QTemporaryDir dir;
-    static const QString path = dir.path() + QStringLiteral("/fields.txt");
-    return path;
 }
 
 } // namespace
@@ -72,14 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FieldReader memory = FieldReader::fromText(text);
     const QStringList fromText = readAll(memory, text.size());
 
-    QFile file(scratchFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        fail("cannot write the scratch file");
-    file.close();
-    FieldReader disk;
-    if (!disk.open(scratchFile()))
-        fail("cannot open the scratch file");
-    if (readAll(disk, text.size()) != fromText)
-        fail("file and memory read differently");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        fail("cannot open the buffer");
+    FieldReader device;
+    device.readFrom(buffer);
+    if (readAll(device, text.size()) != fromText)
+        fail("a device and decoded text read differently");
     return 0;
 }

@@ -1,12 +1,14 @@
-// Loads arbitrary bytes as "ImgData.txt" and looks pictures up in it. The
-// table must keep its shape, look-ups must stay in range, and no file name
-// from the catalogue may lead the locator out of the program folder.
+// Reads arbitrary bytes as the image catalogue and looks pictures up in it.
+// The table must keep its shape, look-ups must stay in range, and no file
+// name from the catalogue may lead the locator out of the program folder.
+// The bytes are read from memory; the program folder stays empty, so a
+// look-up in an unloaded table finds no file to load.
 #include "media/cp932.h"
+#include "media/fieldreader.h"
 #include "media/imgcatalogue.h"
 #include "media/locator.h"
 
-#include <QDir>
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -74,15 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     ProgramFolder = programFolder();
-    const QString path = ProgramFolder + QStringLiteral("/ImgData.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        fail("cannot write ImgData.txt");
-    file.close();
-
     DataFolder.clear();
-    ResetImgTable();
-    const short count = LoadImgData();
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        fail("cannot open the buffer");
+    media::FieldReader reader;
+    reader.readFrom(buffer);
+    ImgTable = ReadImgTable(reader);
+    const short count = ImgTable.isLoaded() ? short(ImgTable.highestRow()) : short(0);
     checkTable(count);
 
     // Loading is not repeated once it holds a record.

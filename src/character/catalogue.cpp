@@ -17,7 +17,7 @@ Catalogue BuiltInTable()
     return c;
 }
 
-Catalogue ReadCatalogue(FieldReader& reader)
+Catalogue ReadCatalogue(media::FieldReader& reader)
 {
     Catalogue c;
     // The end is tested only between records, so a short last record still
@@ -36,7 +36,7 @@ Catalogue LoadCatalogue()
     const QString path = modBlendix::FindDataFile(CatalogueFileName);
     if (path.isEmpty())
         return BuiltInTable();
-    FieldReader reader;
+    media::FieldReader reader;
     if (!reader.open(path))
         return BuiltInTable();
     Catalogue c = ReadCatalogue(reader);

@@ -6,7 +6,9 @@
 #include <QStringView>
 #include <QtGlobal>
 
+namespace media {
 class FieldReader;
+}
 
 // The fragrance catalogue the questionnaire ranks against: the built-in table
 // or the shop's "KosuiDataJN.txt".
@@ -35,7 +37,7 @@ Catalogue BuiltInTable();
 // Reads records of six fields from the stream into an empty table, at most 24;
 // whatever follows the 24th record is left unread. A record cut short by the
 // end of the stream keeps empty texts in its missing cells.
-Catalogue ReadCatalogue(FieldReader& reader);
+Catalogue ReadCatalogue(media::FieldReader& reader);
 
 // The screen's load: the file found by FindDataFile, or the built-in table when
 // there is no file, it cannot be read, or it holds fewer than three records.

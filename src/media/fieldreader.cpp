@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
+namespace media {
+
 namespace {
 
 constexpr qint64 kPieceSize = 64 * 1024;
@@ -26,8 +30,30 @@ bool isSeparator(QChar c)
 
 FieldReader::FieldReader() = default;
 FieldReader::~FieldReader() = default;
-FieldReader::FieldReader(FieldReader&&) noexcept = default;
-FieldReader& FieldReader::operator=(FieldReader&&) noexcept = default;
+
+// By hand, because a moved-from reader must not keep reading the device.
+FieldReader::FieldReader(FieldReader&& other) noexcept
+    : text_(std::move(other.text_))
+    , pos_(std::exchange(other.pos_, 0))
+    , ownFile_(std::move(other.ownFile_))
+    , device_(std::exchange(other.device_, nullptr))
+    , bytesRead_(std::exchange(other.bytesRead_, 0))
+    , decoder_(std::move(other.decoder_))
+{
+}
+
+FieldReader& FieldReader::operator=(FieldReader&& other) noexcept
+{
+    if (this != &other) {
+        text_ = std::move(other.text_);
+        pos_ = std::exchange(other.pos_, 0);
+        ownFile_ = std::move(other.ownFile_);
+        device_ = std::exchange(other.device_, nullptr);
+        bytesRead_ = std::exchange(other.bytesRead_, 0);
+        decoder_ = std::move(other.decoder_);
+    }
+    return *this;
+}
 
 FieldReader FieldReader::fromText(QString text)
 {
@@ -46,15 +72,30 @@ bool FieldReader::open(const QString& path)
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
         return false;
-    file_ = std::move(file);
+    ownFile_ = std::move(file);
+    begin(ownFile_.get());
+    return true;
+}
+
+void FieldReader::readFrom(QIODevice& device)
+{
+    close();
+    if (device.isReadable())
+        begin(&device);
+}
+
+void FieldReader::begin(QIODevice* device)
+{
+    device_ = device;
+    bytesRead_ = 0;
     decoder_ = cp932::Decoder();
     more();
-    return true;
 }
 
 void FieldReader::close()
 {
-    file_.reset();
+    device_ = nullptr;
+    ownFile_.reset();
     text_.clear();
     pos_ = 0;
 }
@@ -62,15 +103,23 @@ void FieldReader::close()
 bool FieldReader::more()
 {
     while (pos_ >= text_.size()) {
-        if (!file_)
+        if (!device_)
             return false;
-        const qint64 room = qMax<qint64>(0, kMaxFileBytes - file_->pos());
-        const QByteArray piece = file_->read(qMin(kPieceSize, room));
-        const bool last = piece.size() < kPieceSize || file_->atEnd() || file_->pos() >= kMaxFileBytes;
+        // No bigger a buffer than the device holds: most data files are a
+        // few kilobytes.
+        qint64 want = qMin(kPieceSize, kMaxFileBytes - bytesRead_);
+        if (const qint64 available = device_->bytesAvailable(); available > 0)
+            want = qMin(want, available);
+        const QByteArray piece = device_->read(want);
+        bytesRead_ += piece.size();
+        const bool last = piece.size() < kPieceSize || device_->atEnd() || bytesRead_ >= kMaxFileBytes;
         text_ = decoder_.decode(piece, last);
         pos_ = 0;
-        if (last || piece.isEmpty())
-            file_.reset(); // read to the end: close at once
+        if (last) {
+            // Read to the end: let go of the device and close our own file at once.
+            device_ = nullptr;
+            ownFile_.reset();
+        }
     }
     return true;
 }
@@ -78,7 +127,7 @@ bool FieldReader::more()
 bool FieldReader::atEnd() const
 {
     // more() runs after every step, so unread text is in text_ when any is left.
-    return pos_ >= text_.size() && !file_;
+    return pos_ >= text_.size() && !device_;
 }
 
 qsizetype FieldReader::separatorFrom(qsizetype from) const
@@ -172,3 +221,5 @@ QString FieldReader::readField()
     takeSeparator();
     return field;
 }
+
+} // namespace media

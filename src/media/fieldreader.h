@@ -6,7 +6,9 @@
 
 #include <memory>
 
-class QFile;
+class QIODevice;
+
+namespace media {
 
 // Reads a data file as a stream of fields: commas and line ends separate
 // fields alike, blanks before a field are skipped, and a field that begins
@@ -24,11 +26,11 @@ class QFile;
 //   one comma or one line end leaves the reader at its end.
 // - NUL and other control characters are ordinary characters of a field.
 // - A field holds at most kMaxFieldLength characters; the rest is skipped.
-// A file is read in pieces, so a caller that stops early reads only what it
-// used; it is closed when the reader reaches its end or is destroyed. Only
-// the first kMaxFileBytes of a file are read: a data file far beyond any
-// catalogue's size (a disk image, a file of zeros) costs no more than that,
-// however often a look-up retries it.
+// A file or other device is read in pieces, so a caller that stops early
+// reads only what it used; a file the reader opened is closed when the reader
+// reaches its end or is destroyed. Only the first kMaxFileBytes of a device
+// are read: a data file far beyond any catalogue's size (a disk image, a file
+// of zeros) costs no more than that, however often a look-up retries it.
 class FieldReader {
 public:
     static constexpr qsizetype kMaxFieldLength = 65536;
@@ -46,7 +48,15 @@ public:
     // plain file (a folder, a pipe, a device).
     bool open(const QString& path);
 
-    // Closes the file early; the reader is then at its end.
+    // Reads code page 932 text from a device open for reading, from its
+    // current position on. The device stays the caller's and must outlive
+    // the reading; one that cannot be read leaves the reader at its end. A
+    // short read is taken as the device's end, so a device still receiving
+    // (a socket, a process) is read only as far as its data has come.
+    void readFrom(QIODevice& device);
+
+    // Stops reading early (closing a file the reader opened); the reader is
+    // then at its end.
     void close();
 
     // True when no field is left; asked only between fields.
@@ -56,6 +66,7 @@ public:
     QString readField();
 
 private:
+    void begin(QIODevice* device);
     // Makes sure text_ holds an unread character unless the input is spent.
     bool more();
     // The first separator at or after `from` in text_, or text_'s end.
@@ -65,6 +76,10 @@ private:
 
     QString text_;
     qsizetype pos_ = 0;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QIODevice> ownFile_; // the file open() opened
+    QIODevice* device_ = nullptr;         // null once the input is spent
+    qint64 bytesRead_ = 0;
     cp932::Decoder decoder_;
 };
+
+} // namespace media

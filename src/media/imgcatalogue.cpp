@@ -12,15 +12,8 @@ void ResetImgTable()
     ImgTable = ImageTable{};
 }
 
-short LoadImgData()
+ImageTable ReadImgTable(media::FieldReader& reader)
 {
-    const QString path = FindDataFile(QStringLiteral("ImgData.txt"));
-    if (path.isEmpty())
-        return 0;
-    FieldReader reader;
-    if (!reader.open(path))
-        return 0;
-
     ImageTable table;
     table.column[0].append(QString());
     table.column[1].append(QString());
@@ -35,10 +28,26 @@ short LoadImgData()
         table.column[1].append(std::move(key));
         ++count;
     }
+    if (count == 0)
+        return {};
+    return table;
+}
+
+short LoadImgData()
+{
+    const QString path = FindDataFile(QStringLiteral("ImgData.txt"));
+    if (path.isEmpty())
+        return 0;
+    media::FieldReader reader;
+    if (!reader.open(path))
+        return 0;
+    ImageTable table = ReadImgTable(reader);
     reader.close();
-    if (count > 0)
-        ImgTable = std::move(table);
-    return short(count);
+    if (!table.isLoaded())
+        return 0;
+    const short count = short(table.highestRow());
+    ImgTable = std::move(table);
+    return count;
 }
 
 namespace {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace media {
+class FieldReader;
+}
+
 namespace modBlendix {
 
 // The image catalogue read from "ImgData.txt": column 0 holds picture file
@@ -17,6 +21,11 @@ extern ImageTable ImgTable;
 
 // The record count is a 16-bit number: records past this are ignored.
 inline constexpr int kMaxImgRecords = 32767;
+
+// Reads records of two fields, file name and key, at most kMaxImgRecords; a
+// record cut short by the end of the stream is left out. Unloaded (no rows)
+// when no whole record is read.
+ImageTable ReadImgTable(media::FieldReader& reader);
 
 // Reads "ImgData.txt" into ImgTable and returns the number of records; 0 when
 // the file is missing or empty, and the table then stays unloaded.

@@ -2,9 +2,11 @@
 
 #include "support/installation.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using media::FieldReader;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -144,4 +146,57 @@ TEST_F(FieldReaderFile, MissingFileIsAtEnd)
     EXPECT_FALSE(r.open(dir.filePath(u"none.txt"_s)));
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(r.readField(), QString());
+}
+
+TEST(FieldReaderDevice, ReadsFromTheDevicesPositionAndLeavesItOpen)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray("skip,a.jpg,\x81\x60\r\n"));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(buffer.seek(5));
+    FieldReader r;
+    r.readFrom(buffer);
+    EXPECT_EQ(readAll(r), QStringList({"a.jpg", u"～"_s}));
+    EXPECT_TRUE(buffer.isOpen());
+}
+
+TEST(FieldReaderDevice, UnreadableDeviceIsAtEnd)
+{
+    const struct {
+        const char* name;
+        QIODevice::OpenMode mode;
+    } cases[] = {
+        {"not open", QIODevice::NotOpen},
+        {"open for writing only", QIODevice::WriteOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes("a,b\r\n");
+        QBuffer buffer(&bytes);
+        if (c.mode != QIODevice::NotOpen) {
+            ASSERT_TRUE(buffer.open(c.mode));
+        }
+        FieldReader r;
+        r.readFrom(buffer);
+        EXPECT_TRUE(r.atEnd());
+        EXPECT_EQ(r.readField(), QString());
+    }
+}
+
+TEST(FieldReaderDevice, MovedReaderGoesOnWhereItStood)
+{
+    QBuffer buffer;
+    buffer.setData(QByteArray("a,b,c"));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    FieldReader first;
+    first.readFrom(buffer);
+    EXPECT_EQ(first.readField(), u"a"_s);
+
+    FieldReader second = std::move(first);
+    EXPECT_TRUE(first.atEnd()) << "the moved-from reader must not read the device any more";
+    EXPECT_EQ(first.readField(), QString());
+    FieldReader third;
+    third = std::move(second);
+    EXPECT_TRUE(second.atEnd());
+    EXPECT_EQ(readAll(third), QStringList({"b", "c"}));
 }

@@ -14,6 +14,7 @@
 
 #include <span>
 
+using media::FieldReader;
 using modBlendix::FindDataFile;
 using modBlendix::ImgFileByName;
 using modBlendix::ImgFileByNumber;

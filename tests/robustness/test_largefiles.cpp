@@ -1,9 +1,12 @@
 // Data files far larger than any catalogue: reading stops at a fixed size.
 #include "media/fieldreader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+using media::FieldReader;
 
 namespace {
 
@@ -29,6 +32,24 @@ TEST(LargeDataFile, NothingPastTheReadLimitIsRead)
     EXPECT_EQ(reader.readField(), QString(FieldReader::kMaxFieldLength, QChar(0))) << "zeros up to the field limit";
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.readField(), QString());
+}
+
+TEST(LargeDataFile, ADeviceIsReadOnlyUpToTheLimitFromWhereItStood)
+{
+    // The limit counts what the reader reads, not the device's position.
+    QByteArray bytes = "skipped,first,";
+    bytes += QByteArray(FieldReader::kMaxFileBytes - 6, 'z');
+    bytes += ",late,fields\r\n";
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(buffer.seek(8));
+
+    FieldReader reader;
+    reader.readFrom(buffer);
+    EXPECT_EQ(reader.readField(), QStringLiteral("first"));
+    EXPECT_EQ(reader.readField(), QString(FieldReader::kMaxFieldLength, u'z'));
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_EQ(buffer.pos(), 8 + FieldReader::kMaxFileBytes);
 }
 
 TEST(LargeDataFile, FieldsJustBeforeTheLimitAreRead)

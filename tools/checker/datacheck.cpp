@@ -201,7 +201,7 @@ private:
                      "no KosuiDataJN.txt: the questionnaire uses its built-in table"));
             return;
         }
-        FieldReader reader;
+        media::FieldReader reader;
         if (!reader.open(path)) {
             add(s, Severity::Error, Kind::CatalogueUnreadable,
                 both("カタログファイルが読めないので内蔵の表を使います",
@@ -321,7 +321,7 @@ private:
                      "no ImgData.txt: no fragrance picture is shown"));
             return;
         }
-        FieldReader reader;
+        media::FieldReader reader;
         if (!reader.open(path)) {
             add(s, Severity::Error, Kind::ImgDataUnreadable,
                 both("ImgData.txt が読めないので香りの画像は表示されません",

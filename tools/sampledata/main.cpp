@@ -21,6 +21,7 @@
 
 #include <cstdio>
 
+using media::FieldReader;
 using namespace Qt::StringLiterals;
 
 namespace {
