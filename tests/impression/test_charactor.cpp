@@ -25,7 +25,7 @@ frmCharactor* openScreen()
 {
     auto* form = qobject_cast<frmCharactor*>(testutil::open(ScreenId::Charactor));
     form->activateWindow();
-    (void)QTest::qWaitForWindowActive(form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form)) << "the impression screen never became active";
     return form;
 }
 

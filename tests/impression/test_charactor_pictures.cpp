@@ -102,7 +102,7 @@ protected:
     {
         auto* form = qobject_cast<frmCharactor*>(testutil::open(ScreenId::Charactor));
         form->activateWindow();
-        (void)QTest::qWaitForWindowActive(form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form)) << "the impression screen never became active";
         return form;
     }
 };

@@ -11,10 +11,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
@@ -298,10 +299,11 @@ TEST_F(LuckyScreen, StartRunsTheClockOnceAndStopHaltsItWithOneBeep)
     const QImage before = drawingArea()->canvas();
 
     // Let part of the interval pass, then press START again: a restart would
-    // give the clock its full interval back.
-    QElapsedTimer waited;
-    waited.start();
-    while (clock->remainingTime() > 80 && waited.elapsed() < 5000) {
+    // give the clock its full interval back. Ticks are held back while
+    // waiting, so the canvas and the numbers show START's doing alone.
+    {
+        const QSignalBlocker noTicks(clock);
+        ASSERT_TRUE(QTest::qWaitFor([clock] { return clock->remainingTime() <= 80; }));
     }
     ASSERT_LE(clock->remainingTime(), 80);
     testutil::click(start);

@@ -19,18 +19,21 @@ TEST(RandomSource, StartsEveryRunAtTheSameValues)
 
 TEST(RandomSource, LastValueRepeatsWithoutAdvancing)
 {
+    const double start = 0.6130524172544192, first = 0.9933783139800252, second = 0.7860321512177769;
     RandomSource source;
-    const double start = source.lastValue();
-    EXPECT_EQ(source.lastValue(), start);
+    // Asked again and again, the last value stays and the sequence stays put:
+    // the next value drawn is still the first of the run.
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_EQ(source.lastValue(), start) << "asked " << ask + 1 << " times";
     EXPECT_EQ(source, RandomSource());
+    EXPECT_EQ(source.nextValue(), first);
 
-    const double drawn = source.nextValue();
-    EXPECT_NE(drawn, start);
-    EXPECT_EQ(source.lastValue(), drawn);
-    EXPECT_EQ(source.lastValue(), drawn);
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_EQ(source.lastValue(), first) << "asked " << ask + 1 << " times";
     RandomSource once;
     once.nextValue();
     EXPECT_EQ(source, once);
+    EXPECT_EQ(source.nextValue(), second) << "asking for the last value drew one";
 
     source.reset();
     EXPECT_EQ(source, RandomSource());
@@ -61,7 +64,14 @@ TEST(RandomSource, ValuesAreFiftyThreeBitFractionsBelowOne)
 TEST(RandomSource, TheProgramHasOneSource)
 {
     RandomSource& source = lucky::randomSource();
-    EXPECT_EQ(&source, &lucky::randomSource());
+    source.reset();
+    // A tick drawn through a later look-up, as the screen draws it, moves the
+    // source held from the first.
+    lucky::nextTick(lucky::randomSource());
+    RandomSource reference;
+    for (int v = 0; v < 2 * lucky::CirclesPerTick; ++v)
+        reference.nextValue();
+    EXPECT_EQ(source, reference);
     source.reset();
     source.nextValue();
     EXPECT_NE(lucky::randomSource(), RandomSource());

@@ -46,9 +46,10 @@ TEST_F(ImgCatalogue, LookUpByName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        const QString copy = c.name;
+        // A deep copy: a write through the shared text would change a plain copy too.
+        const QString copy(c.name.constData(), c.name.size());
         EXPECT_EQ(ImgFileByName(c.name), c.file);
-        EXPECT_EQ(c.name, copy);
+        EXPECT_EQ(c.name, copy) << "the look-up changed the caller's text";
     }
 }
 

@@ -650,7 +650,7 @@ TEST_P(BadInstallation, ScreensShowTheDefinedOutcome)
     press("Command3");
     expectCurrent("frmCharactor");
     forms::Navigator::current()->activateWindow();
-    (void)QTest::qWaitForWindowActive(forms::Navigator::current());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(forms::Navigator::current())) << "the impression screen never became active";
     press("cmdCitrus");
     EXPECT_EQ(!control<QAbstractButton>("cmdCitrus")->icon().isNull(), want.marker) << "marker on the tile";
     EXPECT_EQ(selImage(), want.firstBase) << "picture after the tile press";

@@ -3,7 +3,7 @@
 // and ended with the menu's "おわり" button. Used by the test that checks that
 // a run writes nothing. Warning boxes and beeps are counted, not shown, so
 // that nothing waits for a user. Prints what it did; exit status 0 when every
-// screen was reached and the program ended by itself.
+// screen was reached and shown and the program ended by itself.
 #include "app/program.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
@@ -25,6 +25,7 @@ int warnings = 0;
 int beeps = 0;
 QStringList visited;
 QStringList missing;
+QStringList unexposed;
 
 forms::Form* screen() { return forms::Navigator::current(); }
 
@@ -33,10 +34,11 @@ void settle()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (forms::Form* form = screen(); form && form->isVisible()) {
-        (void)QTest::qWaitForWindowExposed(form);
+        const QString name = form->objectName();
+        if (!QTest::qWaitForWindowExposed(form) && !unexposed.contains(name))
+            unexposed << name;
         QCoreApplication::processEvents();
         form->repaint();
-        const QString name = form->objectName();
         if (visited.isEmpty() || visited.last() != name)
             visited << name;
     }
@@ -104,7 +106,8 @@ void tour()
     press(QStringLiteral("cmdStart"));
     if (auto* timer = screen() ? screen()->findChild<QTimer*>(QStringLiteral("Timer1")) : nullptr) {
         for (int t = 0; t < 5; ++t)
-            QMetaObject::invokeMethod(timer, "timeout");
+            if (!QMetaObject::invokeMethod(timer, "timeout"))
+                missing << QStringLiteral("Timer1.timeout");
     } else {
         missing << QStringLiteral("Timer1");
     }
@@ -151,5 +154,7 @@ int main(int argc, char* argv[])
     std::printf("warnings: %d\nbeeps: %d\n", warnings, beeps);
     if (!missing.isEmpty())
         std::printf("missing: %s\n", qPrintable(missing.join(u' ')));
-    return status == 0 && missing.isEmpty() ? 0 : 1;
+    if (!unexposed.isEmpty())
+        std::printf("never shown: %s\n", qPrintable(unexposed.join(u' ')));
+    return status == 0 && missing.isEmpty() && unexposed.isEmpty() ? 0 : 1;
 }
