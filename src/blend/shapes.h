@@ -30,7 +30,7 @@ public:
     LineShape(QWidget* parent, const QString& name, int x1, int y1, int x2, int y2,
               QPalette::ColorRole colour);
 
-    // End points in twips, as designed.
+    // End points in twips, as the screen places them; the pixels follow.
     QPoint from() const { return from_; }
     QPoint to() const { return to_; }
     QPalette::ColorRole colourRole() const { return role_; }

@@ -81,8 +81,9 @@ void setBoxColours(QLineEdit* box, QPalette::ColorRole back, QPalette::ColorRole
     box->setPalette(pal);
 }
 
-// Form_KeyDown and Form_KeyPress: sits on the application so that it sees a
-// key before the control with the focus does, and discards every key-down and
+// The questionnaire is worked with the pointer alone and nothing may be typed
+// into its boxes: this filter sits on the application so that it sees a key
+// before the control with the focus does, and discards every key-down and
 // typed character (an input method's text included) meant for the screen.
 class KeySink : public QObject {
 public:
@@ -313,7 +314,7 @@ void frmSeikaku::HighlightSelection(QLineEdit* box)
         setBoxColours(other, QPalette::Base, QPalette::Text);
     for (QLineEdit* other : Text2)
         setBoxColours(other, QPalette::Base, QPalette::Text);
-    // The title-bar colour of the description is the scheme's highlight here:
-    // Qt knows no title-bar role.
+    // The box being answered takes the scheme's highlight colours, so it
+    // stands out whatever colours the shop's desktop uses.
     setBoxColours(box, QPalette::Highlight, QPalette::Base);
 }

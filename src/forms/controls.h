@@ -18,7 +18,8 @@ QFont msPGothic(double points, bool bold = false);
 QFont msSerif(double points);
 void installFonts();
 
-// VB-style focus order: the control's TabIndex, kept as a property.
+// Focus order: each control's place in its screen's tab chain, kept as a
+// property; applyTabOrder() chains a screen's focusable controls by it.
 void setTabIndex(QWidget* control, int tabIndex);
 int tabIndex(const QWidget* control); // -1 when none
 void applyTabOrder(QWidget* form);

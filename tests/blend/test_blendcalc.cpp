@@ -163,7 +163,7 @@ TEST(BlendStorage, ConstantTablesAreZeroUntilWrittenThenExactDecimals)
     EXPECT_EQ(ScaleStdDev[0], 2.062);
 }
 
-// The published decimals agree with the ratings: each mean and standard
+// The stored decimals agree with the ratings: each mean and standard
 // deviation (divisor 24) to three decimals, and each loading row an
 // eigenvector of the ratings' correlation matrix. A mistyped rating or
 // loading breaks one of these.
