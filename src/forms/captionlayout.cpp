@@ -1,6 +1,8 @@
-#include "impression/captionlayout.h"
+#include "forms/captionlayout.h"
 
-namespace impression {
+#include <QTextBoundaryFinder>
+
+namespace forms {
 
 bool isCaptionSpace(QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); }
 
@@ -14,7 +16,105 @@ bool blank(QStringView line)
     return true;
 }
 
+// A run of blanks that is meant to end a line.
+bool breakingRun(QStringView run)
+{
+    return run.size() >= 2 || run.contains(QChar(0x3000));
+}
+
+QStringView withoutTrailingBlanks(QStringView s)
+{
+    while (!s.isEmpty() && isCaptionSpace(s.back()))
+        s.chop(1);
+    return s;
+}
+
+// Greedy wrapping of text without breaking runs onto the lines, the last of
+// which stays open for what follows.
+void wrapInto(QStringList& lines, QString& line, QStringView text, double width, const Advance& advance)
+{
+    const auto fits = [&](QStringView more) {
+        return advance(withoutTrailingBlanks(QString(line).append(more))) <= width;
+    };
+    const auto newLine = [&] {
+        lines << withoutTrailingBlanks(line).toString();
+        line.clear();
+    };
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), int(text.size()));
+    qsizetype start = 0;
+    while (start < text.size()) {
+        breaks.setPosition(int(start));
+        qsizetype end = breaks.toNextBoundary();
+        if (end <= start || end > text.size())
+            end = text.size();
+        const QStringView piece = text.sliced(start, end - start);
+        if (!fits(piece) && !withoutTrailingBlanks(line).isEmpty())
+            newLine();
+        if (fits(piece)) {
+            line += piece;
+        } else {
+            // Longer than a line: broken between letters, keeping surrogate
+            // pairs whole.
+            for (qsizetype i = 0; i < piece.size();) {
+                const qsizetype n = (piece[i].isHighSurrogate() && i + 1 < piece.size()) ? 2 : 1;
+                const QStringView letter = piece.sliced(i, n);
+                if (!fits(letter) && !withoutTrailingBlanks(line).isEmpty())
+                    newLine();
+                line += letter;
+                i += n;
+            }
+        }
+        start = end;
+    }
+}
+
 } // namespace
+
+QStringList wrapCaption(QStringView text, double width, const Advance& advance)
+{
+    QStringList lines;
+    QString line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // A run of blanks, then the text up to the next run that breaks.
+        const bool atStart = i == 0;
+        qsizetype runEnd = i;
+        while (runEnd < text.size() && isCaptionSpace(text[runEnd]))
+            ++runEnd;
+        const QStringView run = text.sliced(i, runEnd - i);
+        qsizetype end = runEnd;
+        while (end < text.size()) {
+            if (!isCaptionSpace(text[end])) {
+                ++end;
+                continue;
+            }
+            qsizetype next = end;
+            while (next < text.size() && isCaptionSpace(text[next]))
+                ++next;
+            if (breakingRun(text.sliced(end, next - end)))
+                break;
+            end = next;
+        }
+        const QStringView words = text.sliced(runEnd, end - runEnd);
+        i = end;
+        if (words.isEmpty())
+            break; // a trailing run
+        if (atStart) {
+            line += run; // the first line's indent
+        } else if (!breakingRun(run)) {
+            line += run;
+        } else if (advance(QString(line).append(run).append(words)) <= width) {
+            line += run;
+        } else if (!line.isEmpty()) {
+            lines << withoutTrailingBlanks(line).toString();
+            line.clear();
+        }
+        wrapInto(lines, line, words, width, advance);
+    }
+    if (!withoutTrailingBlanks(line).isEmpty())
+        lines << withoutTrailingBlanks(line).toString();
+    return lines;
+}
 
 QStringList fillLines(QStringView text, double width, const Advance& advance)
 {
@@ -75,4 +175,4 @@ QStringList linesAtSpaceRuns(QStringView text)
     return lines;
 }
 
-} // namespace impression
+} // namespace forms

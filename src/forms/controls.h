@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
 
 class QPainter;
@@ -18,7 +19,13 @@ QFont msPGothic(double points, bool bold = false);
 QFont msSerif(double points);
 void installFonts();
 
-// VB-style focus order: the control's TabIndex, kept as a property.
+// Whether the screens' default font is narrowed, given the face that
+// "ＭＳ Ｐゴシック" resolves to on this machine: a stand-in face runs wider
+// than the named one, the named one is used as it is.
+bool narrowsDefaultFont(const QString& resolvedFamily);
+
+// VB-style focus order: the control's TabIndex, kept as a property. The form
+// opens with the focus on its lowest TabIndex that takes focus.
 void setTabIndex(QWidget* control, int tabIndex);
 int tabIndex(const QWidget* control); // -1 when none
 void applyTabOrder(QWidget* form);
@@ -26,6 +33,13 @@ void applyTabOrder(QWidget* form);
 // Back colour and text colour through the palette.
 void setBackColor(QWidget* control, const QColor& colour);
 void setForeColor(QWidget* control, const QColor& colour);
+
+// The lines a caption is drawn in, wrapped by the screens' caption rule to
+// the width in the font.
+QStringList captionLines(const QString& text, const QFont& font, double width);
+
+// The lines a word-wrapping label draws its caption in.
+QStringList labelLines(const QLabel* label);
 
 // A graphical-style command or option button: a coloured face with a picture
 // centred above a caption that wraps inside the button.
@@ -35,6 +49,18 @@ public:
     GraphicalButton(QWidget* parent, const QString& name, const QString& caption, const QColor& face);
 
     QSize sizeHint() const override;
+
+    // Where the face shows its picture and its caption, unpressed. The
+    // caption always gets the room its lines need; where picture and
+    // caption cannot both fit, the picture is shown smaller.
+    struct FaceLayout {
+        QRect picture; // empty without a picture
+        QRect caption;
+    };
+    FaceLayout faceLayout() const;
+
+    // The caption as drawn, one entry a line.
+    virtual QStringList captionLines() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
