@@ -8,6 +8,8 @@
 #include "impression/charactorart.h"
 #include "lucky/drawingarea.h"
 #include "lucky/luckyart.h"
+#include "media/locator.h"
+#include "media/showpicture.h"
 #include "support/testutil.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -189,4 +192,40 @@ TEST(Crisp, TheLuckyDrawPaintsAtTheDevicesPixels)
     EXPECT_EQ(after.pixelColor(middle), blue);
     EXPECT_EQ(after.pixelColor(middle + QPoint(radius * 9 / 10, 0)), blue);
     EXPECT_NE(after.pixelColor(middle + QPoint(radius * 11 / 10, 0)), blue);
+}
+
+// A photograph shown at its own size on finer pixels is scaled smoothly from
+// its pixels: a black and white checkerboard gains greys, it is never drawn
+// as bigger squares.
+TEST(Crisp, PhotographsAreScaledSmoothlyFromTheirOwnPixels)
+{
+    const qreal ratio = screenRatio();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage board(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(board.save(folder.filePath(QStringLiteral("board.png"))));
+    const QString savedProgram = modBlendix::ProgramFolder, savedData = modBlendix::DataFolder;
+    modBlendix::ProgramFolder = modBlendix::DataFolder = folder.path();
+
+    QWidget window;
+    auto* box = new QLabel(&window);
+    box->setObjectName(QStringLiteral("Picture9"));
+    modBlendix::ShowPicture(box, QStringLiteral("board.png"));
+    modBlendix::ProgramFolder = savedProgram;
+    modBlendix::DataFolder = savedData;
+
+    const QPixmap shown = box->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(shown.devicePixelRatio(), ratio, 1e-4);
+    EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(8, 8));
+    const QImage pixels = shown.toImage();
+    int greys = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (const int v = qGray(pixels.pixel(x, y)); v > 40 && v < 215)
+                ++greys;
+    EXPECT_GT(greys, pixels.width() * pixels.height() / 10);
 }
