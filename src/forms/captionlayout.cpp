@@ -72,6 +72,11 @@ void wrapInto(QStringList& lines, QString& line, QStringView text, double width,
 
 QStringList wrapCaption(QStringView text, double width, const Advance& advance)
 {
+    // A line break in the text ends a line wherever it stands.
+    if (const qsizetype at = text.indexOf(QLatin1Char('\n')); at >= 0) {
+        QStringList lines = wrapCaption(text.first(at), width, advance);
+        return lines + wrapCaption(text.sliced(at + 1), width, advance);
+    }
     QStringList lines;
     QString line;
     qsizetype i = 0;

@@ -22,7 +22,7 @@ bool isCaptionSpace(QChar c);
 // leading run indents the first line, a trailing run is dropped. Between the
 // runs the text wraps as usual: at blanks and where Japanese text may break,
 // between letters where a word is longer than a line. Lines carry no
-// trailing blanks.
+// trailing blanks. A line break character always ends a line.
 QStringList wrapCaption(QStringView text, double width, const Advance& advance);
 
 // Spaces take room like letters and never hang: a long run of spaces fills the

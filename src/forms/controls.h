@@ -70,7 +70,8 @@ protected:
     virtual void drawCaption(QPainter& painter, const QRect& box, bool belowPicture);
 };
 
-// A word-wrapping label at a twips position.
+// A word-wrapping label at a twips position; its caption wraps by the
+// screens' caption rule (see wrapCaption).
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, int tabIndex = -1);
 

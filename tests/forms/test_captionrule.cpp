@@ -52,6 +52,7 @@ TEST(CaptionRule, TextAfterARunStartsALineUnlessItFitsWhole)
          {QStringLiteral("abcdefghij"), QStringLiteral("klmnop")}},
         {"a full stop never starts a line", QStringLiteral("あいうえお。か"), 50,
          {QStringLiteral("あいうえ"), QStringLiteral("お。か")}},
+        {"a line break ends a line", QStringLiteral("あい\nう"), 50, {QStringLiteral("あい"), QStringLiteral("う")}},
         {"blanks only", fws(3) + blanks(2), 50, {}},
         {"empty", QString(), 50, {}},
     };
