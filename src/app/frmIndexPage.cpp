@@ -18,6 +18,7 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QPixmap& picture,
     QLabel* box = addLabel(parent, name, QString(), left, top, width, height, tabIndex);
     box->setWordWrap(false);
     box->setPixmap(picture);
+    box->setFocusPolicy(Qt::StrongFocus); // takes its turn in the tab order, ignores keys
     return box;
 }
 
@@ -45,7 +46,7 @@ frmIndexPage::frmIndexPage()
                                             5760, a.top, 5175, 855, a.face, a.tab);
         const QPixmap words = app::art::buttonWords(a.words);
         button->setIcon(QIcon(words));
-        button->setIconSize(words.size());
+        button->setIconSize(words.deviceIndependentSize().toSize());
         connect(button, &QToolButton::clicked, this, a.click);
     }
 

@@ -122,7 +122,11 @@ QPixmap waterLilies(QSize shown)
     // paint, or decoding it whole at start-up, would cost more than the rest
     // of the menu together.
     return cached(QStringLiteral("menu/lilies-%1x%2").arg(shown.width()).arg(shown.height()), [shown] {
-        return drawWaterLilies().scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const qreal ratio = forms::art::drawingRatio();
+        QPixmap pm = drawWaterLilies().scaled((QSizeF(shown) * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+        pm.setDevicePixelRatio(ratio);
+        return pm;
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 
 using namespace forms;
@@ -140,8 +141,12 @@ void BlendixFormula::Form_Load()
 
     qint16 nearest = 0;
     tryStep([this] {
+        // The box takes its first entry as it is filled; it shows none until
+        // the nearest base is chosen, and none at all when there is no choice.
+        const QSignalBlocker quiet(cboBase);
         for (const QString& entry : modBlendix::FamousPerfumes())
             cboBase->addItem(entry);
+        cboBase->setCurrentIndex(-1);
     });
     tryStep([&nearest] { nearest = modBlendix::FindNearestBase(); });
     tryStep([this, &nearest] {

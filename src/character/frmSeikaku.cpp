@@ -126,6 +126,7 @@ frmSeikaku::frmSeikaku()
 
     auto* picture3 = addLabel(this, QStringLiteral("Picture3"), QString(), 7800, 1440, 3855, 2520, 27);
     forms::setBackColor(picture3, FrameBack);
+    picture3->setFocusPolicy(Qt::StrongFocus); // takes its turn in the tab order, ignores keys
     picture3->setPixmap(character::art::bubble());
 
     for (int q = 0; q < Questions; ++q) {

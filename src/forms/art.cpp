@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QLinearGradient>
@@ -16,6 +17,21 @@
 namespace forms::art {
 
 namespace {
+
+qreal& ratioOverride()
+{
+    static qreal ratio = 0; // 0: follow the screens
+    return ratio;
+}
+
+// Pictures are kept per key and ratio; ratio 1 under the key alone, which is
+// also the name of its resource.
+QString storeKey(const QString& key, qreal ratio)
+{
+    return qFuzzyCompare(ratio, 1.0) ? key : key + QStringLiteral("\x01") + QString::number(ratio, 'g', 6);
+}
+
+bool atRatioOne(const QString& storedKey) { return !storedKey.contains(QChar(1)); }
 
 QHash<QString, QPixmap>& pixmaps()
 {
@@ -80,25 +96,47 @@ bool saveRaw(const QString& file, const QPixmap& picture)
 
 } // namespace
 
+qreal drawingRatio()
+{
+    if (ratioOverride() > 0)
+        return ratioOverride();
+    return qGuiApp ? qMax<qreal>(qGuiApp->devicePixelRatio(), 1.0 / 64) : 1.0;
+}
+
+RatioScope::RatioScope(qreal ratio)
+    : saved(ratioOverride())
+{
+    ratioOverride() = ratio > 0 ? ratio : 0;
+}
+
+RatioScope::~RatioScope() { ratioOverride() = saved; }
+
 QPixmap cached(const QString& key, const std::function<QPixmap()>& draw)
 {
-    auto it = pixmaps().find(key);
+    const qreal ratio = drawingRatio();
+    const QString stored = storeKey(key, ratio);
+    auto it = pixmaps().find(stored);
     if (it == pixmaps().end()) {
-        const QPixmap ready = loadRaw(resourceName(key));
-        it = pixmaps().insert(key, ready.isNull() ? draw() : ready);
+        // The resources hold ratio 1 only; any other ratio is drawn afresh
+        // at the device's pixels rather than enlarged.
+        const QPixmap ready = atRatioOne(stored) ? loadRaw(resourceName(key)) : QPixmap();
+        it = pixmaps().insert(stored, ready.isNull() ? draw() : ready);
     }
     return *it;
 }
 
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw)
 {
-    auto it = icons().find(key);
+    const qreal ratio = drawingRatio();
+    const QString stored = storeKey(key, ratio);
+    auto it = icons().find(stored);
     if (it == icons().end()) {
         QIcon icon;
-        for (int side : IconSizes)
-            if (const QPixmap ready = loadRaw(resourceName(key, side)); !ready.isNull())
-                icon.addPixmap(ready);
-        it = icons().insert(key, icon.isNull() ? draw() : icon);
+        if (atRatioOne(stored))
+            for (int side : IconSizes)
+                if (const QPixmap ready = loadRaw(resourceName(key, side)); !ready.isNull())
+                    icon.addPixmap(ready);
+        it = icons().insert(stored, icon.isNull() ? draw() : icon);
     }
     return *it;
 }
@@ -113,9 +151,11 @@ QStringList exportCache(const QString& folder)
             written << name;
     };
     for (auto it = pixmaps().cbegin(); it != pixmaps().cend(); ++it)
-        save(it.key() + QStringLiteral(".argb"), it.value());
+        if (atRatioOne(it.key()))
+            save(it.key() + QStringLiteral(".argb"), it.value());
     for (auto it = icons().cbegin(); it != icons().cend(); ++it)
-        for (const QSize& size : it.value().availableSizes())
+        if (atRatioOne(it.key()))
+            for (const QSize& size : it.value().availableSizes())
             if (size.width() == size.height())
                 save(it.key() + QStringLiteral("@%1.argb").arg(size.width()), it.value().pixmap(size));
     return written;
@@ -123,7 +163,9 @@ QStringList exportCache(const QString& folder)
 
 QPixmap canvas(QSize size, const QColor& fill)
 {
-    QPixmap pm(size);
+    const qreal ratio = drawingRatio();
+    QPixmap pm(qFuzzyCompare(ratio, 1.0) ? size : (QSizeF(size) * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(fill);
     return pm;
 }

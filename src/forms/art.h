@@ -13,17 +13,37 @@
 // kept, so a screen that is shown again costs no drawing.
 namespace forms::art {
 
-// The picture under the given key: rendered ahead at build time where the
-// program carries it as a resource, else drawn on first use; kept ever after.
+// The device pixel ratio pictures are drawn at: that of the screens (the
+// highest where they differ), so that a picture is as sharp as the text
+// beside it; 1 without an application.
+qreal drawingRatio();
+
+// Draws at another ratio for its lifetime, e.g. for a window on a screen of
+// its own ratio, or to compare with what a screen shows.
+class RatioScope {
+public:
+    explicit RatioScope(qreal ratio);
+    ~RatioScope();
+    RatioScope(const RatioScope&) = delete;
+    RatioScope& operator=(const RatioScope&) = delete;
+
+private:
+    qreal saved;
+};
+
+// The picture under the given key, at drawingRatio(): at ratio 1 rendered
+// ahead at build time where the program carries it as a resource, else
+// drawn on first use; kept ever after, once per ratio.
 QPixmap cached(const QString& key, const std::function<QPixmap()>& draw);
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw);
 
-// Writes every picture drawn so far below the folder, named by key
+// Writes every picture drawn so far at ratio 1 below the folder, named by key
 // ("menu/title.argb", "forms/return@16.argb"), in the form cached() reads
 // from the resources; returns their names.
 QStringList exportCache(const QString& folder);
 
-// A transparent (or filled) pixmap of the given size.
+// A transparent (or filled) pixmap of the given size in device-independent
+// pixels, holding size x drawingRatio() device pixels.
 QPixmap canvas(QSize size, const QColor& fill = Qt::transparent);
 
 // Text drawn centred on a canvas, shrunk until it fits.

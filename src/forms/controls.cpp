@@ -1,14 +1,18 @@
 #include "forms/controls.h"
 
 #include "forms/art.h"
+#include "forms/captionlayout.h"
 #include "forms/twips.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QFontInfo>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -37,11 +41,20 @@ void installFonts()
     QFont::insertSubstitutions(QStringLiteral("MS Serif"),
                                {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
                                 QStringLiteral("Noto Serif CJK JP")});
-    // The IPA face runs a little wider than the Windows one; a slight
-    // condensing keeps the designs' one-line captions on one line.
     QFont base = msPGothic(9);
-    base.setStretch(93);
+    if (narrowsDefaultFont(QFontInfo(base).family()))
+        base.setStretch(93);
     QApplication::setFont(base);
+}
+
+bool narrowsDefaultFont(const QString& resolvedFamily)
+{
+    // The IPA face runs a little wider than the named one; a slight
+    // condensing keeps the designs' one-line captions on one line.
+    for (const char16_t* named : {u"ＭＳ Ｐゴシック", u"MS PGothic"})
+        if (resolvedFamily.compare(QString::fromUtf16(named), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
 }
 
 void setTabIndex(QWidget* control, int tabIndex) { control->setProperty("TabIndex", tabIndex); }
@@ -62,6 +75,9 @@ void applyTabOrder(QWidget* form)
                      [](const QWidget* a, const QWidget* b) { return tabIndex(a) < tabIndex(b); });
     for (qsizetype i = 1; i < ordered.size(); ++i)
         QWidget::setTabOrder(ordered[i - 1], ordered[i]);
+    // The form opens with the focus on the first control of the order.
+    if (!ordered.isEmpty())
+        ordered.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void setBackColor(QWidget* control, const QColor& colour)
@@ -81,6 +97,73 @@ void setForeColor(QWidget* control, const QColor& colour)
     pal.setColor(QPalette::ButtonText, colour);
     pal.setColor(QPalette::Text, colour);
     control->setPalette(pal);
+}
+
+QStringList captionLines(const QString& text, const QFont& font, double width)
+{
+    const QFontMetricsF metrics(font);
+    return wrapCaption(text, width, [&metrics](QStringView piece) {
+        return metrics.horizontalAdvance(piece.toString());
+    });
+}
+
+namespace {
+
+// Height of lines drawn one below the other: the last needs only the font's
+// height, so its descenders are whole.
+int linesHeight(const QFontMetricsF& metrics, qsizetype lines)
+{
+    if (lines <= 0)
+        return 0;
+    return int(std::ceil((lines - 1) * std::ceil(metrics.lineSpacing()) + metrics.height()));
+}
+
+void drawLines(QPainter& painter, const QStringList& lines, const QRectF& box, Qt::Alignment align)
+{
+    const QFontMetricsF metrics(painter.font());
+    const double step = std::ceil(metrics.lineSpacing());
+    double y = box.top();
+    if (align & Qt::AlignVCenter)
+        y += std::max(0.0, (box.height() - linesHeight(metrics, lines.size())) / 2);
+    for (const QString& line : lines) {
+        const double width = metrics.horizontalAdvance(line);
+        double x = box.left();
+        if (align & Qt::AlignHCenter)
+            x += (box.width() - width) / 2;
+        else if (align & Qt::AlignRight)
+            x += box.width() - width;
+        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        y += step;
+    }
+}
+
+// Draws a word-wrapping label's caption by the screens' caption rule in place
+// of the label's own wrapping; pictures and one-line labels draw as usual.
+class LabelCaption : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() != QEvent::Paint || !label || !label->wordWrap() || label->text().isEmpty()
+            || !label->pixmap().isNull())
+            return false;
+        QPainter painter(label);
+        painter.setFont(label->font());
+        painter.setPen(label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                              label->foregroundRole()));
+        drawLines(painter, labelLines(label), label->contentsRect(), label->alignment());
+        return true;
+    }
+};
+
+} // namespace
+
+QStringList labelLines(const QLabel* label)
+{
+    return captionLines(label->text(), label->font(), label->contentsRect().width());
 }
 
 GraphicalButton::GraphicalButton(QWidget* parent, const QString& name, const QString& caption,
@@ -108,22 +191,19 @@ void GraphicalButton::paintEvent(QPaintEvent*)
     const QBrush face = palette().brush(QPalette::Button);
     qDrawWinButton(&p, rect(), palette(), isDown() || isChecked(), &face);
 
-    const QRect inner = rect().adjusted(3, 3, -3, -3);
     const int shift = (isDown() || isChecked()) ? 1 : 0;
-    int textTop = inner.top();
-    if (!icon().isNull()) {
-        const QSize want = iconSize();
-        const QPixmap pm = icon().pixmap(want, devicePixelRatioF(),
+    const FaceLayout place = faceLayout();
+    if (!place.picture.isEmpty()) {
+        const QPixmap pm = icon().pixmap(place.picture.size(), devicePixelRatioF(),
                                          isEnabled() ? QIcon::Normal : QIcon::Disabled);
         const QSize shown = pm.deviceIndependentSize().toSize();
-        const QPoint at(inner.left() + (inner.width() - shown.width()) / 2 + shift, inner.top() + shift);
-        p.drawPixmap(at, pm);
-        textTop = at.y() + shown.height() + 1;
+        // Centred in its place: an icon may come smaller than asked for.
+        p.drawPixmap(place.picture.topLeft() + QPoint((place.picture.width() - shown.width()) / 2 + shift, shift),
+                     pm);
     }
     if (!text().isEmpty()) {
-        const QRect textBox(inner.left() + shift, textTop + shift, inner.width(), inner.bottom() - textTop);
         p.setPen(palette().color(QPalette::ButtonText));
-        drawCaption(p, textBox, !icon().isNull());
+        drawCaption(p, place.caption.translated(shift, shift), !icon().isNull());
     }
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -133,10 +213,31 @@ void GraphicalButton::paintEvent(QPaintEvent*)
     }
 }
 
+GraphicalButton::FaceLayout GraphicalButton::faceLayout() const
+{
+    const QRect inner = rect().adjusted(3, 3, -3, -3);
+    if (icon().isNull())
+        return {QRect(), inner};
+    const int captionHeight = text().isEmpty() ? 0 : linesHeight(QFontMetricsF(font()), captionLines().size()) + 1;
+    QSize shown = iconSize();
+    const QSize room(inner.width(), std::max(0, inner.height() - captionHeight));
+    if (shown.width() > room.width() || shown.height() > room.height())
+        shown = shown.scaled(room, Qt::KeepAspectRatio);
+    const QRect picture(inner.left() + (inner.width() - shown.width()) / 2, inner.top(), shown.width(),
+                        shown.height());
+    const int textTop = picture.bottom() + 2;
+    return {picture, QRect(inner.left(), textTop, inner.width(), inner.bottom() + 1 - textTop)};
+}
+
+QStringList GraphicalButton::captionLines() const
+{
+    return forms::captionLines(text(), font(), width() - 6);
+}
+
 void GraphicalButton::drawCaption(QPainter& painter, const QRect& box, bool belowPicture)
 {
-    const int flags = Qt::AlignHCenter | (belowPicture ? Qt::AlignTop : Qt::AlignVCenter) | Qt::TextWordWrap;
-    painter.drawText(box, flags, text());
+    drawLines(painter, forms::captionLines(text(), painter.font(), box.width()), box,
+              Qt::AlignHCenter | (belowPicture ? Qt::AlignTop : Qt::AlignVCenter));
 }
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
@@ -146,6 +247,7 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, i
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->installEventFilter(new LabelCaption(label));
     setTwipsGeometry(label, left, top, width, height);
     if (tabIndex >= 0)
         setTabIndex(label, tabIndex);

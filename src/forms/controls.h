@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
 
 class QPainter;
@@ -18,8 +19,14 @@ QFont msPGothic(double points, bool bold = false);
 QFont msSerif(double points);
 void installFonts();
 
+// Whether the screens' default font is narrowed, given the face that
+// "ＭＳ Ｐゴシック" resolves to on this machine: a stand-in face runs wider
+// than the named one, the named one is used as it is.
+bool narrowsDefaultFont(const QString& resolvedFamily);
+
 // Focus order: each control's place in its screen's tab chain, kept as a
-// property; applyTabOrder() chains a screen's focusable controls by it.
+// property; applyTabOrder() chains a screen's focusable controls by it, and
+// the screen opens with the focus on the lowest place that takes focus.
 void setTabIndex(QWidget* control, int tabIndex);
 int tabIndex(const QWidget* control); // -1 when none
 void applyTabOrder(QWidget* form);
@@ -27,6 +34,13 @@ void applyTabOrder(QWidget* form);
 // Back colour and text colour through the palette.
 void setBackColor(QWidget* control, const QColor& colour);
 void setForeColor(QWidget* control, const QColor& colour);
+
+// The lines a caption is drawn in, wrapped by the screens' caption rule to
+// the width in the font.
+QStringList captionLines(const QString& text, const QFont& font, double width);
+
+// The lines a word-wrapping label draws its caption in.
+QStringList labelLines(const QLabel* label);
 
 // A graphical-style command or option button: a coloured face with a picture
 // centred above a caption that wraps inside the button.
@@ -37,6 +51,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // Where the face shows its picture and its caption, unpressed. The
+    // caption always gets the room its lines need; where picture and
+    // caption cannot both fit, the picture is shown smaller.
+    struct FaceLayout {
+        QRect picture; // empty without a picture
+        QRect caption;
+    };
+    FaceLayout faceLayout() const;
+
+    // The caption as drawn, one entry a line.
+    virtual QStringList captionLines() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -45,7 +71,8 @@ protected:
     virtual void drawCaption(QPainter& painter, const QRect& box, bool belowPicture);
 };
 
-// A word-wrapping label at a twips position.
+// A word-wrapping label at a twips position; its caption wraps by the
+// screens' caption rule (see wrapCaption).
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, int tabIndex = -1);
 

@@ -35,16 +35,60 @@ void unloadCurrent()
     form->deleteLater();
 }
 
+// The frame a window manager puts around our windows; learnt from the first
+// window it decorates, as it is unknown before a window is shown.
+QMargins& knownFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
 void centreOnDesktop(QWidget* w)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect desk = screen->availableGeometry();
-    w->move(desk.center() - QPoint(w->width() / 2, w->height() / 2));
+    w->move(centredFramePosition(screen->availableGeometry(), w->size(), knownFrame()));
 }
 
+// Centres the window again once its frame turns out other than assumed.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            const QRect outer = w->frameGeometry(), inner = w->geometry();
+            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            if (!frame.isNull()) {
+                deleteLater();
+                w->removeEventFilter(this);
+                if (frame != knownFrame()) {
+                    knownFrame() = frame;
+                    centreOnDesktop(w);
+                }
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame)
+{
+    const QSize whole = client.grownBy(frame);
+    return available.topLeft()
+           + QPoint((available.width() - whole.width()) / 2, (available.height() - whole.height()) / 2);
+}
 
 void Navigator::registerScreen(ScreenId id, Factory factory)
 {
@@ -61,6 +105,7 @@ void Navigator::moveTo(ScreenId id)
     open() = form;
     form->Form_Load();
     centreOnDesktop(form);
+    new FrameWatch(form);
     form->show();
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <functional>
 
 class QString;
@@ -31,5 +35,9 @@ public:
     // Unloads the open screen without showing another (tests, shutdown).
     static void closeAll();
 };
+
+// Where a window's frame goes so that the whole window, frame included, sits
+// in the middle of the available area: the top-left corner of its frame.
+QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame);
 
 } // namespace forms

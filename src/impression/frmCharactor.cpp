@@ -35,6 +35,10 @@ QListWidget* addList(QWidget* parent, const QString& name, int left, int top, in
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
+    // A press of another button must not take the focus either (taking it
+    // from the perfume list clears its selection): the screen gives the
+    // focus on a left press itself.
+    list->setFocusPolicy(Qt::TabFocus);
     setTwipsGeometry(list, left, top, width, height);
     return list;
 }
@@ -162,13 +166,23 @@ bool frmCharactor::eventFilter(QObject* watched, QEvent* event)
     for (QListWidget* list : {List1, List2}) {
         if (watched != list->viewport())
             continue;
+        if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
+            // The lists answer the left button alone, and a click with a
+            // modifier key is a plain click: no other button selects, and
+            // Ctrl cannot take the selection away.
+            if (mouse->button() != Qt::NoButton && mouse->button() != Qt::LeftButton)
+                return true;
+            if (event->type() == QEvent::MouseMove && mouse->buttons() != Qt::NoButton
+                && !(mouse->buttons() & Qt::LeftButton))
+                return true;
+            mouse->setModifiers(Qt::NoModifier);
+        }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             selectedByPress_ = false;
+            list->setFocus(Qt::MouseFocusReason);
             // A press below the entries takes the focus but keeps the selection.
-            if (!list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-                list->setFocus(Qt::MouseFocusReason);
+            if (!list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
                 return true;
-            }
         }
     }
     if (event->type() == QEvent::FocusOut) {

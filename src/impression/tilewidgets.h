@@ -17,7 +17,7 @@ public:
     TileButton(QWidget* parent, const QString& name, const QString& caption, const QColor& face);
 
     // The caption as drawn, one entry a line.
-    QStringList captionLines() const;
+    QStringList captionLines() const override;
     // Room for the caption: the face less its bevel.
     int captionWidth() const;
 

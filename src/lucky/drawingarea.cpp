@@ -8,8 +8,11 @@ void drawTick(QImage& canvas, const Tick& tick)
 {
     if (canvas.isNull())
         return;
-    const double perUnitX = double(canvas.width()) / ScaleUnits;
-    const double perUnitY = double(canvas.height()) / ScaleUnits;
+    // In the canvas's own units: a canvas of finer pixels draws the same
+    // circles with more of them.
+    const QSizeF size = canvas.deviceIndependentSize();
+    const double perUnitX = size.width() / ScaleUnits;
+    const double perUnitY = size.height() / ScaleUnits;
     const double radius = CircleRadius * perUnitX;
     QPainter p(&canvas); // clips at the canvas edges
     for (const Circle& c : tick) {
@@ -32,7 +35,10 @@ DrawingArea::DrawingArea(QWidget* parent)
 
 QImage DrawingArea::blankCanvas(QSize size) const
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // At the device's pixels, so the circles are as sharp as the screen.
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(palette().color(backgroundRole()));
     return image;
 }
@@ -44,13 +50,14 @@ void DrawingArea::setPicture(const QPixmap& picture)
         canvas_ = blankCanvas(contentsRect().size());
     } else {
         // Transparent parts of the picture show the back colour.
-        canvas_ = blankCanvas(picture.size());
+        const QSize shown = picture.deviceIndependentSize().toSize();
+        canvas_ = blankCanvas(shown);
         QPainter p(&canvas_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform); // a photograph on finer pixels
         p.drawPixmap(0, 0, picture);
         p.end();
         const QMargins border = contentsMargins();
-        resize(picture.width() + border.left() + border.right(),
-               picture.height() + border.top() + border.bottom());
+        resize(shown.width() + border.left() + border.right(), shown.height() + border.top() + border.bottom());
     }
     update();
 }
@@ -73,7 +80,7 @@ void DrawingArea::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     // Placed or sized by the form: the canvas follows, keeping what it holds.
     const QSize inner = contentsRect().size();
-    if (canvas_.size() == inner)
+    if (canvas_.deviceIndependentSize().toSize() == inner)
         return;
     QImage grown = blankCanvas(inner);
     if (!canvas_.isNull()) {

@@ -34,7 +34,18 @@ bool setPicture(QWidget* target, const QPixmap& picture)
         return true;
     }
     if (auto* label = qobject_cast<QLabel*>(target)) {
-        label->setPixmap(picture);
+        // A photograph shown at its own size on a screen of finer pixels is
+        // scaled smoothly from its pixels; a stretching label scales it
+        // smoothly itself.
+        const qreal ratio = label->devicePixelRatioF();
+        if (!picture.isNull() && !label->hasScaledContents() && !qFuzzyCompare(ratio, picture.devicePixelRatio())) {
+            QPixmap fine = picture.scaled((picture.deviceIndependentSize() * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+            fine.setDevicePixelRatio(ratio);
+            label->setPixmap(fine);
+        } else {
+            label->setPixmap(picture);
+        }
         return true;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(target)) {

@@ -74,12 +74,14 @@ TEST(Menu, EndButtonFontAndFocusOrder)
     EXPECT_EQ(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
     EXPECT_TRUE(font.bold());
-    // The focus chain follows TabIndex among the controls that take focus.
+    // The focus chain follows TabIndex among the controls that take focus;
+    // the slogan picture box takes its turn between them.
     QWidget* w = control("Command1");
     QStringList chain;
-    for (int i = 0; i < 5; ++i, w = w->nextInFocusChain())
-        chain << w->objectName();
-    EXPECT_EQ(chain, QStringList({"Command1", "Command2", "Command3", "Command4", "Command5"}));
+    for (; chain.size() < 6; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w->objectName();
+    EXPECT_EQ(chain, QStringList({"Command1", "Command2", "Command3", "Command4", "Picture2", "Command5"}));
 }
 
 TEST(Menu, JapaneseFontsReachAnInstalledFace)

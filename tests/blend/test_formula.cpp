@@ -1,3 +1,5 @@
+#include "app/program.h"
+#include "blend/BlendixFormula.h"
 #include "blend/blendstore.h"
 #include "blend/shapes.h"
 #include "forms/controls.h"
@@ -209,6 +211,7 @@ TEST(Formula, OpensOnTheNearestBaseWithItsProposal)
         {"neutral", {5, 5, 5, 5, 5}, "8  Anais Anais", {"8", "20", "8", "20", "4"}},
         {"all 1", {1, 1, 1, 1, 1}, "6  Acqua di Gio", {"6", "11", "6", "11", "3"}},
         {"all 9", {9, 9, 9, 9, 9}, "5  Eau de Bvlugari", {"5", "12", "5", "12", "15"}},
+        {"nearest base 1", {2, 7, 1, 6, 3}, "1  Eau de Givenchy", {"1", "3", "1", "3", "14"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,5 +289,29 @@ TEST(Formula, BackAndForthRebuildsTheListAndTheProposal)
         ASSERT_EQ(list()->count(), 24);
         EXPECT_EQ(list()->currentText(), QStringLiteral("6  Acqua di Gio"));
         EXPECT_EQ(results(), QStringList({"6", "11", "6", "11", "3"}));
+    }
+}
+
+// Filling the list selects nothing: the only entry the box ever takes on
+// opening is the nearest base.
+TEST(Formula, TheListTakesNoEntryBeforeTheNearestBase)
+{
+    struct Case { const char* what; ScaleValues profile; QList<int> taken; };
+    const Case cases[] = {
+        {"neutral", {5, 5, 5, 5, 5}, {7}},
+        {"nearest base 1", {2, 7, 1, 6, 3}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<int> taken;
+        forms::Navigator::registerScreen(ScreenId::Formula, [&taken] {
+            auto* form = new BlendixFormula;
+            auto* box = form->findChild<QComboBox*>(QStringLiteral("cboBase"));
+            QObject::connect(box, &QComboBox::currentIndexChanged, box, [&taken](int index) { taken << index; });
+            return form;
+        });
+        openWithProfile(c.profile);
+        app::registerScreens();
+        EXPECT_EQ(taken, c.taken);
     }
 }

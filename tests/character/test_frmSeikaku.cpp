@@ -208,7 +208,7 @@ TEST(Seikaku, FocusOrderFollowsTheDesign)
     for (int q = 4; q >= 1; --q)
         for (int n = 4; n >= 0; --n)
             expected << QStringLiteral("Option%1(%2)").arg(q).arg(n);
-    expected << "Text1(2)" << "Text1(1)" << "Text1(0)" << "cmdKakunin" << "Command10" << "Text2(0)" << "Text2(1)"
+    expected << "Text1(2)" << "Text1(1)" << "Text1(0)" << "Picture3" << "cmdKakunin" << "Command10" << "Text2(0)" << "Text2(1)"
              << "Text2(2)";
     QWidget* w = control("Option4(4)");
     QStringList chain;

@@ -276,3 +276,43 @@ TEST_F(CharactorPictures, AMarkerThatIsNoPictureWarnsOnceAndThePressCompletes)
     EXPECT_TRUE(marked().isEmpty());
     EXPECT_EQ(selected(list("List1")), QStringLiteral("(04) ロゼッタナ"));
 }
+
+// The lists answer the left button only, and a modifier key makes no other
+// click of it: no press can leave them in a state a plain click could not.
+TEST_F(CharactorPictures, OnlyAPlainLeftClickChoosesAnEntry)
+{
+    writeMarker();
+    testutil::SeamRecorder seams;
+    openScreen();
+    testutil::click(tile("Command4"));
+    QListWidget* bases = list("List1");
+    QListWidget* perfumes = list("List2");
+    clickEntry(perfumes, 2);
+    ASSERT_EQ(selected(perfumes), QStringLiteral("Dolce Vita"));
+    ASSERT_EQ(preview(), pictureOf(u"Dolce Vita"));
+
+    auto centre = [](QListWidget* l, int row) { return l->visualItemRect(l->item(row)).center(); };
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        for (QListWidget* l : {bases, perfumes}) {
+            QTest::mousePress(l->viewport(), button, {}, centre(l, 1));
+            QTest::mouseRelease(l->viewport(), button, {}, centre(l, 1));
+            QTest::mouseDClick(l->viewport(), button, {}, centre(l, 0));
+        }
+        EXPECT_EQ(selected(bases), QString());
+        EXPECT_EQ(selected(perfumes), QStringLiteral("Dolce Vita"));
+        EXPECT_EQ(preview(), pictureOf(u"Dolce Vita"));
+    }
+
+    // Ctrl on the selected entry keeps it; on another it is a plain click.
+    QTest::mouseClick(perfumes->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(perfumes, 2));
+    EXPECT_EQ(selected(perfumes), QStringLiteral("Dolce Vita"));
+    EXPECT_EQ(preview(), pictureOf(u"Dolce Vita"));
+    QTest::mouseClick(bases->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(bases, 2));
+    EXPECT_EQ(selected(bases), QStringLiteral("(16) ミレーナ"));
+    EXPECT_EQ(selected(perfumes), QString());
+    EXPECT_EQ(preview(), pictureOf(u"ミレーナ"));
+    QTest::mouseClick(bases->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(bases, 2));
+    EXPECT_EQ(selected(bases), QStringLiteral("(16) ミレーナ"));
+    EXPECT_TRUE(seams.warnings.isEmpty());
+}

@@ -22,7 +22,9 @@ int main(int argc, char* argv[])
     }
     app::setUp(application);
     forms::setWarningHook([](QWidget*, const QString&, const QString&) {});
-    // Opening every screen draws every picture it shows.
+    // Opening every screen draws every picture it shows, at the ratio the
+    // resources stand for.
+    const forms::art::RatioScope one(1);
     using forms::ScreenId;
     for (ScreenId id : {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor,
                         ScreenId::Plofile, ScreenId::Formula})

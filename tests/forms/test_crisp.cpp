@@ -1,0 +1,231 @@
+// Run at several device pixel ratios (QT_SCALE_FACTOR, set per run by CTest):
+// every picture we draw reaches the screen at the device's own pixels.
+#include "app/menuart.h"
+#include "blend/blendart.h"
+#include "character/seikakuart.h"
+#include "forms/art.h"
+#include "forms/controls.h"
+#include "impression/charactorart.h"
+#include "lucky/drawingarea.h"
+#include "lucky/luckyart.h"
+#include "media/locator.h"
+#include "media/showpicture.h"
+#include "support/testutil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+using forms::ScreenId;
+using testutil::control;
+
+namespace {
+
+qreal screenRatio() { return qApp->devicePixelRatio(); }
+
+// The share of the reference's pixels that the shown picture renders visibly
+// otherwise; the reference's top-left corner sits at `at` (device pixels).
+// Where the reference is transparent it is laid on what the screen shows
+// around it.
+double mismatch(const QImage& shown, const QImage& reference, QPoint at = {})
+{
+    const QImage a = shown.convertToFormat(QImage::Format_ARGB32);
+    QImage b = reference.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    b.setDevicePixelRatio(1); // compared pixel for pixel
+    if (b.hasAlphaChannel()) {
+        QColor around = Qt::white;
+        for (int y = 0; y < b.height() && around == Qt::white; ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (qAlpha(b.pixel(x, y)) == 0 && a.rect().contains(at + QPoint(x, y))) {
+                    around = a.pixelColor(at + QPoint(x, y));
+                    break;
+                }
+        QImage laid(b.size(), QImage::Format_ARGB32_Premultiplied);
+        laid.fill(around);
+        QPainter p(&laid);
+        p.drawImage(0, 0, b);
+        p.end();
+        b = laid;
+    }
+    qint64 compared = 0, differing = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            if (!a.rect().contains(at + QPoint(x, y)))
+                continue;
+            const QRgb want = b.pixel(x, y);
+            const QRgb got = a.pixel(at + QPoint(x, y));
+            ++compared;
+            const int d = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                    std::abs(qBlue(got) - qBlue(want))});
+            if (d > 40)
+                ++differing;
+        }
+    return compared ? double(differing) / double(compared) : 1.0;
+}
+
+// The picture drawn at ratio 1 and enlarged smoothly to the device's pixels:
+// what a screen of finer pixels showed before.
+QImage enlarged(const QPixmap& atOne, QSize device)
+{
+    return atOne.toImage().scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+struct Shown {
+    ScreenId screen;
+    const char* control;
+    std::function<QPixmap()> draw;
+};
+
+const Shown pictures[] = {
+    {ScreenId::IndexPage, "Picture1", app::art::titleBanner},
+    {ScreenId::IndexPage, "Picture2", app::art::sloganBanner},
+    {ScreenId::Lucky, "Picture1", lucky::art::title},
+    {ScreenId::Seikaku, "Image1", character::art::title},
+    {ScreenId::Seikaku, "Picture3", character::art::bubble},
+    {ScreenId::Charactor, "Image2", impression::art::titlePicture},
+    {ScreenId::Charactor, "Image1", impression::art::recommendLettering},
+    {ScreenId::Formula, "Image1", blend::art::recipeDecoration},
+};
+
+} // namespace
+
+TEST(Crisp, TheScreensRunAtTheRatioUnderTest)
+{
+    const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
+    ASSERT_FALSE(factor.isEmpty());
+    EXPECT_NEAR(screenRatio(), factor.toDouble(), 1e-4);
+    EXPECT_NEAR(forms::art::drawingRatio(), screenRatio(), 1e-4);
+    QWidget* form = testutil::open(ScreenId::IndexPage);
+    EXPECT_NEAR(form->devicePixelRatioF(), screenRatio(), 1e-4);
+}
+
+// Each picture box shows its picture as drawn at the device's ratio, pixel for
+// pixel; a picture drawn at ratio 1 and enlarged would not pass.
+TEST(Crisp, PictureBoxesShowPicturesDrawnAtTheDevicesPixels)
+{
+    const qreal ratio = screenRatio();
+    for (const Shown& s : pictures) {
+        SCOPED_TRACE(s.control);
+        testutil::open(s.screen);
+        auto* box = control<QLabel>(QString::fromLatin1(s.control));
+        ASSERT_TRUE(box);
+        const QPixmap reference = [&] {
+            const forms::art::RatioScope at(ratio);
+            return s.draw();
+        }();
+        const QPixmap atOne = [&] {
+            const forms::art::RatioScope at(1);
+            return s.draw();
+        }();
+        ASSERT_EQ(reference.deviceIndependentSize().toSize(), atOne.size());
+        EXPECT_EQ(reference.size(), (QSizeF(atOne.size()) * ratio).toSize());
+        const QImage shown = box->grab().toImage();
+        EXPECT_LT(mismatch(shown, reference.toImage()), 0.002);
+        // The comparison tells a crisp picture from an enlarged one.
+        EXPECT_GT(mismatch(enlarged(atOne, reference.size()), reference.toImage()), 0.005);
+    }
+}
+
+// The menu's Japanese button words are drawn at the device's pixels too, at
+// the size the button shows them.
+TEST(Crisp, ButtonWordsAreDrawnAtTheDevicesPixels)
+{
+    const qreal ratio = screenRatio();
+    testutil::open(ScreenId::IndexPage);
+    for (int i : {1, 2, 3, 5}) {
+        SCOPED_TRACE(i);
+        auto* button = control<forms::GraphicalButton>(QStringLiteral("Command%1").arg(i));
+        ASSERT_TRUE(button);
+        const QRect place = button->faceLayout().picture;
+        const QPixmap shownIcon = button->icon().pixmap(place.size(), ratio);
+        EXPECT_NEAR(shownIcon.devicePixelRatio(), ratio, 1e-4);
+        EXPECT_EQ(shownIcon.deviceIndependentSize().toSize(), place.size());
+        const QPixmap reference = [&] {
+            const forms::art::RatioScope at(ratio);
+            return app::art::buttonWords(i);
+        }();
+        EXPECT_EQ(reference.size(), (QSizeF(button->iconSize()) * ratio).toSize());
+        // The menu's buttons have room for their words at full size.
+        ASSERT_EQ(place.size(), button->iconSize());
+        const QPoint at = (QPointF(place.topLeft()) * ratio).toPoint();
+        EXPECT_LT(mismatch(button->grab().toImage(), reference.toImage(), at), 0.002);
+    }
+}
+
+// The menu's pond is kept at the device's pixels of the size it is shown at.
+TEST(Crisp, TheMenuPhotographHasTheDevicesPixels)
+{
+    const qreal ratio = screenRatio();
+    testutil::open(ScreenId::IndexPage);
+    auto* photo = control<QLabel>("Image1");
+    ASSERT_TRUE(photo);
+    EXPECT_TRUE(photo->hasScaledContents());
+    EXPECT_EQ(photo->pixmap().deviceIndependentSize().toSize(), photo->size());
+    EXPECT_NEAR(photo->pixmap().devicePixelRatio(), ratio, 1e-4);
+}
+
+// The lucky draw's circles are drawn on a canvas of the device's pixels, in
+// the same places as on a screen of ratio 1.
+TEST(Crisp, TheLuckyDrawPaintsAtTheDevicesPixels)
+{
+    const qreal ratio = screenRatio();
+    testutil::open(ScreenId::Lucky);
+    auto* area = control<lucky::DrawingArea>("Picture2");
+    ASSERT_TRUE(area);
+    const QImage& canvas = area->canvas();
+    EXPECT_NEAR(canvas.devicePixelRatio(), ratio, 1e-4);
+    EXPECT_EQ(canvas.deviceIndependentSize().toSize(), area->contentsRect().size());
+    lucky::Tick tick;
+    tick.fill(lucky::Circle{500, 500, 9});
+    area->draw(tick);
+    const QImage after = area->canvas();
+    const QColor blue = QColor::fromRgb(lucky::Palette[9]);
+    // A radius of 100 units is a tenth of the width, in device pixels too.
+    const QPoint middle(after.width() / 2, after.height() / 2);
+    const int radius = after.width() / 10;
+    EXPECT_EQ(after.pixelColor(middle), blue);
+    EXPECT_EQ(after.pixelColor(middle + QPoint(radius * 9 / 10, 0)), blue);
+    EXPECT_NE(after.pixelColor(middle + QPoint(radius * 11 / 10, 0)), blue);
+}
+
+// A photograph shown at its own size on finer pixels is scaled smoothly from
+// its pixels: a black and white checkerboard gains greys, it is never drawn
+// as bigger squares.
+TEST(Crisp, PhotographsAreScaledSmoothlyFromTheirOwnPixels)
+{
+    const qreal ratio = screenRatio();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage board(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(board.save(folder.filePath(QStringLiteral("board.png"))));
+    const QString savedProgram = modBlendix::ProgramFolder, savedData = modBlendix::DataFolder;
+    modBlendix::ProgramFolder = modBlendix::DataFolder = folder.path();
+
+    QWidget window;
+    auto* box = new QLabel(&window);
+    box->setObjectName(QStringLiteral("Picture9"));
+    modBlendix::ShowPicture(box, QStringLiteral("board.png"));
+    modBlendix::ProgramFolder = savedProgram;
+    modBlendix::DataFolder = savedData;
+
+    const QPixmap shown = box->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(shown.devicePixelRatio(), ratio, 1e-4);
+    EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(8, 8));
+    const QImage pixels = shown.toImage();
+    int greys = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (const int v = qGray(pixels.pixel(x, y)); v > 40 && v < 215)
+                ++greys;
+    EXPECT_GT(greys, pixels.width() * pixels.height() / 10);
+}
