@@ -5,12 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "support/qtprint.h"
 
 namespace checkertest {
 

@@ -254,18 +254,16 @@ TEST(DataCheck, ShippedSampleInstallationNeedsNoAttention)
                              [](const auto& f) { return f.kind == Kind::NoPicture; }));
 }
 
-TEST(DataCheck, RestoresTheModuleState)
+// Each check starts as the program does, whatever an earlier check met.
+TEST(DataCheck, AnEarlierCheckChangesNothingInTheNext)
 {
-    Installation install;
-    modBlendix::ProgramFolder = QStringLiteral("/nowhere");
-    modBlendix::DataFolder = QStringLiteral("/nowhere/sub");
-    modBlendix::ResetImgTable();
-    datacheck::Check(install.folder());
-    EXPECT_EQ(modBlendix::ProgramFolder, QStringLiteral("/nowhere"));
-    EXPECT_EQ(modBlendix::DataFolder, QStringLiteral("/nowhere/sub"));
-    EXPECT_FALSE(modBlendix::ImgTable.isLoaded());
-    modBlendix::ProgramFolder.clear();
-    modBlendix::DataFolder.clear();
+    Installation clean;
+    Installation broken;
+    broken.remove(QStringLiteral("ImgData.txt"));
+    broken.writePicture(broken.at(QStringLiteral("data/base01.jpg")));
+    const QStringList alone = datacheck::FormatReport(datacheck::Check(clean.folder())).mid(1);
+    datacheck::Check(broken.folder());
+    EXPECT_EQ(datacheck::FormatReport(datacheck::Check(clean.folder())).mid(1), alone);
 }
 
 // The checker's verdict on a name agrees with the locator, which refuses the
@@ -283,20 +281,16 @@ TEST(DataCheck, RefusedNamesAreTheOnesTheLocatorRefuses)
         {install.outside() + QStringLiteral("/x.jpg"), true},
         {QStringLiteral("base01.jpg"), false},
     };
-    const QString saved = modBlendix::ProgramFolder;
-    modBlendix::ProgramFolder = install.folder();
     for (const auto& n : names) {
-        EXPECT_EQ(datacheck::IsRefusedName(n.name), n.refused) << n.name.toStdString();
-        modBlendix::DataFolder.clear();
-        const bool found = !modBlendix::FindDataFile(n.name).isEmpty();
+        EXPECT_EQ(media::IsRefusedName(n.name), n.refused) << n.name.toStdString();
+        media::Installation installation(install.folder());
+        const bool found = !media::FindDataFile(installation, n.name).isEmpty();
         if (n.name != QStringLiteral("..\\x.jpg")) { // a plain name on this file system
             EXPECT_EQ(found, !n.refused) << n.name.toStdString();
         }
     }
-    EXPECT_TRUE(datacheck::IsRefusedName(QStringLiteral("C:\\x.jpg")));
-    EXPECT_FALSE(datacheck::IsRefusedName(QStringLiteral("..x.jpg")));
-    modBlendix::ProgramFolder = saved;
-    modBlendix::DataFolder.clear();
+    EXPECT_TRUE(media::IsRefusedName(QStringLiteral("C:\\x.jpg")));
+    EXPECT_FALSE(media::IsRefusedName(QStringLiteral("..x.jpg")));
 }
 
 } // namespace

@@ -83,7 +83,7 @@ const QSize WallSize(420, 330);
 
 // A fresh run of the program: the source at its start, no data folder, the
 // image catalogue unloaded, and an installation in a temporary program folder.
-class LuckyScreen : public testutil::ProgramFolderTest {
+class LuckyScreen : public testutil::ScreenFolderTest {
 protected:
     void SetUp() override
     {
@@ -386,7 +386,7 @@ TEST_F(LuckyScreen, TheSameNumberOfTicksFromAFreshStartGivesTheSameRow)
             lucky::nextTick(reference);
         for (int run = 0; run < 2; ++run) {
             lucky::randomSource().reset(); // a new start of the program
-            modBlendix::ResetImgTable();
+            installation() = media::Installation(dir.path());
             testutil::open(ScreenId::Lucky);
             testutil::click(control<QAbstractButton>("cmdStart"));
             tick(ticks);
