@@ -191,9 +191,8 @@ TEST_F(CatalogueFile, ReadingAnswersWhyTheFileWasNotUsed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dir.remove();
-        ASSERT_TRUE(QDir().mkpath(dir.path()));
-        installation() = media::Installation(dir.path());
+        emptyProgramFolder();
+        installation() = media::Installation(programFolder());
         c.make();
         const media::Loaded<Catalogue> loaded = ReadCatalogueFile(installation());
         EXPECT_EQ(loaded.problem, c.problem);

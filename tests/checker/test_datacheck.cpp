@@ -55,12 +55,12 @@ const std::vector<BrokenFolder>& brokenFolders()
 {
     static const std::vector<BrokenFolder> cases = {
         {"NoCatalogueFileUsesTheBuiltInTable",
-         [](Installation& i) { i.remove(QStringLiteral("KosuiDataJN.txt")); },
+         [](Installation& i) { EXPECT_TRUE(i.remove(QStringLiteral("KosuiDataJN.txt"))); },
          {{Kind::CatalogueBuiltIn, {}}},
          {}},
         {"CatalogueThatIsAFolderCannotBeRead",
          [](Installation& i) {
-             i.remove(QStringLiteral("KosuiDataJN.txt"));
+             EXPECT_TRUE(i.remove(QStringLiteral("KosuiDataJN.txt")));
              QDir().mkpath(i.at(QStringLiteral("KosuiDataJN.txt")));
          },
          {{Kind::CatalogueUnreadable, QStringLiteral("KosuiDataJN.txt")}},
@@ -121,14 +121,14 @@ const std::vector<BrokenFolder>& brokenFolders()
          {{Kind::NoPicture, QStringLiteral("Plaisirs")}, {Kind::Picture, QStringLiteral("Pleasures")}},
          {Kind::NoPicture}},
         {"MissingPictureFile",
-         [](Installation& i) { i.remove(QStringLiteral("base07.jpg")); },
+         [](Installation& i) { EXPECT_TRUE(i.remove(QStringLiteral("base07.jpg"))); },
          {{Kind::PictureMissing, QStringLiteral("base07.jpg"), 7},
           {Kind::PictureNotShown, base(7), 7},
           {Kind::PictureNotShown, impression::BaseEntry(7), 7},
           {Kind::PictureNotShown, QStringLiteral("7"), 7}},
          {Kind::PictureMissing, Kind::PictureNotShown}},
         {"FileNamedJpgThatIsNoPicture",
-         [](Installation& i) { i.writeBytes(i.at(QStringLiteral("base07.jpg")), "not a picture\r\n"); },
+         [](Installation& i) { EXPECT_TRUE(i.put(QStringLiteral("base07.jpg"), "not a picture\r\n")); },
          {{Kind::NotAPicture, QStringLiteral("base07.jpg"), 7}, {Kind::PictureNotShown, QStringLiteral("7"), 7}},
          {Kind::NotAPicture, Kind::PictureNotShown}},
         {"EmptyKeyMatchesEverything",
@@ -164,7 +164,7 @@ const std::vector<BrokenFolder>& brokenFolders()
          {{Kind::UnsafeName, {}, 7}, {Kind::PictureNotShown, base(7), 7}},
          {Kind::UnsafeName, Kind::PictureNotShown}},
         {"NoImageCatalogueMeansNoPictures",
-         [](Installation& i) { i.remove(QStringLiteral("ImgData.txt")); },
+         [](Installation& i) { EXPECT_TRUE(i.remove(QStringLiteral("ImgData.txt"))); },
          {{Kind::ImgDataMissing, {}},
           {Kind::NoPicture, base(1)},
           {Kind::NoPicture, impression::BaseEntry(24)},
@@ -182,8 +182,8 @@ const std::vector<BrokenFolder>& brokenFolders()
          {}},
         {"EverythingInOneSubfolderIsFound",
          [](Installation& i) {
-             QDir().rename(i.folder(), i.outside() + QStringLiteral("/data"));
-             QDir().mkpath(i.folder());
+             QDir().rename(i.programFolder(), i.outside() + QStringLiteral("/data"));
+             QDir().mkpath(i.programFolder());
              QDir().rename(i.outside() + QStringLiteral("/data"), i.at(QStringLiteral("data")));
          },
          {{Kind::CatalogueFile, QDir::toNativeSeparators(QStringLiteral("data/KosuiDataJN.txt"))}},
@@ -197,7 +197,7 @@ const std::vector<BrokenFolder>& brokenFolders()
          {Kind::OutsideProgramFolder}},
         {"SubfolderBesideDataFilesWhenTheCatalogueIsMissing",
          [](Installation& i) {
-             i.remove(QStringLiteral("KosuiDataJN.txt"));
+             EXPECT_TRUE(i.remove(QStringLiteral("KosuiDataJN.txt")));
              QDir().mkpath(i.at(QStringLiteral("platforms")));
          },
          {{Kind::OutsideProgramFolder, {}}, {Kind::CatalogueBuiltIn, {}}},
@@ -213,7 +213,7 @@ TEST_P(BrokenFolderTest, GivesItsFindings)
     const BrokenFolder& c = GetParam();
     Installation install;
     c.breakIt(install);
-    const datacheck::Report report = datacheck::Check(install.folder());
+    const datacheck::Report report = datacheck::Check(install.programFolder());
 
     for (const Expected& e : c.expected) {
         const bool found = std::any_of(report.findings.begin(), report.findings.end(), [&](const auto& f) {
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Checker, BrokenFolderTest, ::testing::ValuesIn(brokenFo
 TEST(DataCheck, CleanInstallationNeedsNoAttention)
 {
     Installation install;
-    const datacheck::Report report = datacheck::Check(install.folder());
+    const datacheck::Report report = datacheck::Check(install.programFolder());
     EXPECT_EQ(report.exitCode(), 0) << describe(report);
     // Both forms of every base, and every lucky number, get their picture.
     int pictures = 0;
@@ -259,11 +259,11 @@ TEST(DataCheck, AnEarlierCheckChangesNothingInTheNext)
 {
     Installation clean;
     Installation broken;
-    broken.remove(QStringLiteral("ImgData.txt"));
+    EXPECT_TRUE(broken.remove(QStringLiteral("ImgData.txt")));
     broken.writePicture(broken.at(QStringLiteral("data/base01.jpg")));
-    const QStringList alone = datacheck::FormatReport(datacheck::Check(clean.folder())).mid(1);
-    datacheck::Check(broken.folder());
-    EXPECT_EQ(datacheck::FormatReport(datacheck::Check(clean.folder())).mid(1), alone);
+    const QStringList alone = datacheck::FormatReport(datacheck::Check(clean.programFolder())).mid(1);
+    datacheck::Check(broken.programFolder());
+    EXPECT_EQ(datacheck::FormatReport(datacheck::Check(clean.programFolder())).mid(1), alone);
 }
 
 // The checker's verdict on a name agrees with the locator, which refuses the
@@ -283,7 +283,7 @@ TEST(DataCheck, RefusedNamesAreTheOnesTheLocatorRefuses)
     };
     for (const auto& n : names) {
         EXPECT_EQ(media::IsRefusedName(n.name), n.refused) << n.name.toStdString();
-        media::Installation installation(install.folder());
+        media::Installation installation(install.programFolder());
         const bool found = !media::FindDataFile(installation, n.name).isEmpty();
         if (n.name != QStringLiteral("..\\x.jpg")) { // a plain name on this file system
             EXPECT_EQ(found, !n.refused) << n.name.toStdString();

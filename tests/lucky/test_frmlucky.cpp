@@ -386,7 +386,7 @@ TEST_F(LuckyScreen, TheSameNumberOfTicksFromAFreshStartGivesTheSameRow)
             lucky::nextTick(reference);
         for (int run = 0; run < 2; ++run) {
             lucky::randomSource().reset(); // a new start of the program
-            installation() = media::Installation(dir.path());
+            installation() = media::Installation(programFolder());
             testutil::open(ScreenId::Lucky);
             testutil::click(control<QAbstractButton>("cmdStart"));
             tick(ticks);

@@ -203,9 +203,8 @@ TEST_F(ImgCatalogue, LoadAnswersWhyTheFileWasNotUsed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case in a program folder of its own, as a fresh run.
-        dir.remove();
-        ASSERT_TRUE(QDir().mkpath(dir.path()));
-        installation() = media::Installation(dir.path());
+        emptyProgramFolder();
+        installation() = media::Installation(programFolder());
         c.make();
         const media::Loaded<short> loaded = media::LoadImgData(installation());
         EXPECT_EQ(loaded.value, c.records);

@@ -16,7 +16,7 @@ protected:
     QStringList listedSubfolders() const
     {
         QStringList names;
-        QDirIterator it(dir.path(), QDir::Dirs | QDir::NoDotAndDotDot);
+        QDirIterator it(programFolder(), QDir::Dirs | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
             names.append(it.fileName());
@@ -74,8 +74,7 @@ TEST_F(Locator, SequencesOfLookups)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir fresh;
-        installation().ProgramFolder = fresh.path();
-        installation().DataFolder.clear();
+        installation() = media::Installation(fresh.path());
         for (const QString& f : c.files) {
             const QString full = fresh.path() + u'/' + f;
             if (f.endsWith(u'/'))
@@ -103,7 +102,7 @@ TEST_F(Locator, NameFoundNowhereLeavesTheLastSubfolderListed)
     const QStringList listed = listedSubfolders();
     ASSERT_EQ(listed.size(), 4);
     EXPECT_EQ(FindDataFile(installation(), u"missing.jpg"_s), QString());
-    EXPECT_EQ(installation().DataFolder, path(dir.path(), listed.last()));
+    EXPECT_EQ(installation().DataFolder, path(programFolder(), listed.last()));
 }
 
 TEST_F(Locator, FirstSubfolderInListingOrderWins)
@@ -111,7 +110,7 @@ TEST_F(Locator, FirstSubfolderInListingOrderWins)
     for (const char* sub : {"b", "a", "c"})
         put(QString::fromLatin1(sub) + u"/pic.jpg"_s);
     const QString first = listedSubfolders().first();
-    EXPECT_EQ(FindDataFile(installation(), u"pic.jpg"_s), path(path(dir.path(), first), u"pic.jpg"_s));
+    EXPECT_EQ(FindDataFile(installation(), u"pic.jpg"_s), path(path(programFolder(), first), u"pic.jpg"_s));
 }
 
 TEST_F(Locator, PlainFilesAreNeverTakenForSubfolders)
@@ -119,7 +118,7 @@ TEST_F(Locator, PlainFilesAreNeverTakenForSubfolders)
     // Taken for a folder, the plain file would become installation().DataFolder.
     put(u"notafolder"_s);
     EXPECT_EQ(FindDataFile(installation(), u"x"_s), QString());
-    EXPECT_EQ(installation().DataFolder, dir.path());
+    EXPECT_EQ(installation().DataFolder, programFolder());
 }
 
 TEST_F(Locator, NamesReachingOutsideTheDataFoldersAreNotFound)
@@ -144,7 +143,7 @@ TEST_F(Locator, NoProgramFolderFindsNothing)
 TEST_F(Locator, SubfolderLinkLoopDoesNotHang)
 {
     put(u"data/a.jpg"_s);
-    if (!QFile::link(dir.path(), at(u"loop"_s)))
+    if (!QFile::link(programFolder(), at(u"loop"_s)))
         GTEST_SKIP() << "no symbolic links here";
     EXPECT_EQ(FindDataFile(installation(), u"missing.jpg"_s), QString());
     EXPECT_EQ(FindDataFile(installation(), u"a.jpg"_s), path(at(u"data"_s), u"a.jpg"_s));

@@ -233,7 +233,7 @@ TEST_F(ShowPictureTest, FileNotFoundClearsWithoutMessage)
     EXPECT_EQ(image->geometry(), imageGeometry);
     EXPECT_TRUE(image->isVisible());
     EXPECT_TRUE(seams.warnings.isEmpty());
-    EXPECT_EQ(installation().DataFolder, dir.path()) << "kept";
+    EXPECT_EQ(installation().DataFolder, programFolder()) << "kept";
 }
 
 TEST_F(ShowPictureTest, UnreadablePictureWarnsOnceAndEmptiesDataFolder)
