@@ -69,6 +69,20 @@ const std::vector<BrokenFolder>& brokenFolders()
          [](Installation& i) { i.catalogue = i.catalogue.mid(0, 2); i.writeCatalogue(); },
          {{Kind::CatalogueTooFew, QStringLiteral("KosuiDataJN.txt")}},
          {Kind::CatalogueTooFew}},
+        {"CatalogueFilePastTheReadersCapIsReadInPart",
+         [](Installation& i) {
+             EXPECT_TRUE(i.put(QStringLiteral("KosuiDataJN.txt"),
+                               testutil::cp932Lines(i.catalogue) + QByteArray(5 * 1024 * 1024, ' ')));
+         },
+         {{Kind::FileTooLong, QStringLiteral("KosuiDataJN.txt")}, {Kind::CatalogueFile, QStringLiteral("KosuiDataJN.txt")}},
+         {Kind::FileTooLong}},
+        {"ImageCataloguePastTheReadersCapIsReadInPart",
+         [](Installation& i) {
+             EXPECT_TRUE(i.put(QStringLiteral("ImgData.txt"),
+                               testutil::cp932Lines(i.images) + QByteArray(5 * 1024 * 1024, ' ')));
+         },
+         {{Kind::FileTooLong, QStringLiteral("ImgData.txt")}, {Kind::ImgDataRecords, {}}},
+         {Kind::FileTooLong}},
         {"RecordsPastTheTwentyFourthAreIgnored",
          [](Installation& i) { i.catalogue << i.catalogue.mid(0, 2); i.writeCatalogue(); },
          {{Kind::IgnoredRecords, {}, 25}, {Kind::CatalogueFile, QStringLiteral("KosuiDataJN.txt")}},

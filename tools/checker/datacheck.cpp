@@ -132,6 +132,14 @@ private:
         report_.findings.append({section, severity, kind, text, subject, record});
     }
 
+    void addTooLong(Section section, const QString& path)
+    {
+        add(section, Severity::Warning, Kind::FileTooLong,
+            both("ファイルが大きすぎるため先頭 4 MiB だけを読みます", "file too long, only its first 4 MiB are read: ")
+                + shown(path),
+            shown(path));
+    }
+
     QString shown(const QString& path) const
     {
         return QDir::toNativeSeparators(QDir(folder_).relativeFilePath(path));
@@ -200,6 +208,8 @@ private:
             both("質問はこのカタログファイルを使います", "the questionnaire uses this catalogue file: ")
                 + shown(path),
             shown(path));
+        if (loaded.problem == media::FileProblem::TooLong)
+            addTooLong(s, path);
         const int used = int(std::min<qint64>(records, BaseCount));
         add(s, Severity::Info, Kind::CatalogueRecords,
             both("読み込むレコード数", "records read: ") + QString::number(used));
@@ -314,6 +324,8 @@ private:
         }
         add(s, Severity::Info, Kind::ImgDataFile,
             both("画像カタログファイル", "image catalogue file: ") + shown(path), shown(path));
+        if (loaded.problem == media::FileProblem::TooLong)
+            addTooLong(s, path);
         add(s, Severity::Info, Kind::ImgDataRecords,
             both("読み込むレコード数", "records read: ") + QString::number(records_));
         if (fields / 2 > media::kMaxImgRecords) {

@@ -59,6 +59,8 @@ enum class Kind {
     NotAPicture,
     UnsafeName,        // refused by the locator: leaves the data folders
     OutsideProgramFolder, // lies in the program folder, missed once a subfolder is searched
+    // Either data file
+    FileTooLong,       // past the reader's cap: only its start is read
 };
 
 struct Finding {
