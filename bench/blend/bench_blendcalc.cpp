@@ -4,19 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
-using namespace modBlendix;
+using namespace blend;
 
 namespace {
 
 // Tables, scores of the 24 bases and the user, nearest base, first proposal.
 void BM_RecipeLoad(benchmark::State& state)
 {
-    UserProfile = {5, 5, 5, 5, 5};
+    BlendState blend;
+    blend.UserProfile = {5, 5, 5, 5, 5};
     for (auto _ : state) {
-        FillConstantTables();
-        ComputeScores();
-        const qint16 nearest = FindNearestBase();
-        benchmark::DoNotOptimize(ProposeBlend(nearest));
+        ComputeScores(blend);
+        const qint16 nearest = FindNearestBase(blend);
+        benchmark::DoNotOptimize(ProposeBlend(blend, nearest));
     }
 }
 BENCHMARK(BM_RecipeLoad);
@@ -24,12 +24,12 @@ BENCHMARK(BM_RecipeLoad);
 // One pick: the pair and trio searches for a chosen first base.
 void BM_RecipePick(benchmark::State& state)
 {
-    UserProfile = {5, 5, 5, 5, 5};
-    FillConstantTables();
-    ComputeScores();
+    BlendState blend;
+    blend.UserProfile = {5, 5, 5, 5, 5};
+    ComputeScores(blend);
     qint16 first = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ProposeBlend(first));
+        benchmark::DoNotOptimize(ProposeBlend(blend, first));
         first = first == 24 ? 1 : first + 1;
     }
 }

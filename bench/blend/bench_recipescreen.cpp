@@ -13,9 +13,10 @@ namespace {
 
 void BM_RecipeScreenLoad(benchmark::State& state)
 {
-    modBlendix::UserProfile = {5, 5, 5, 5, 5};
+    blend::BlendState blend;
+    blend.UserProfile = {5, 5, 5, 5, 5};
     for (auto _ : state) {
-        BlendixFormula screen;
+        BlendixFormula screen(blend);
         screen.Form_Load();
         benchmark::DoNotOptimize(&screen);
     }
@@ -24,8 +25,9 @@ BENCHMARK(BM_RecipeScreenLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_RecipeScreenPick(benchmark::State& state)
 {
-    modBlendix::UserProfile = {5, 5, 5, 5, 5};
-    BlendixFormula screen;
+    blend::BlendState blend;
+    blend.UserProfile = {5, 5, 5, 5, 5};
+    BlendixFormula screen(blend);
     screen.Form_Load();
     auto* list = screen.findChild<QComboBox*>(QStringLiteral("cboBase"));
     int row = 0;
@@ -44,8 +46,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::RunState run;
     QApplication application(argc, argv);
-    app::setUp(application);
+    app::setUp(application, run);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -21,8 +21,9 @@ QApplication& application()
     static QApplication* app = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        static app::RunState state;
         auto* a = new QApplication(argc, argv);
-        app::setUp(*a);
+        app::setUp(*a, state);
         return a;
     }();
     return *app;

@@ -29,8 +29,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::RunState state;
     QApplication application(argc, argv);
-    app::setUp(application);
+    app::setUp(application, state);
     forms::Navigator::moveTo(forms::ScreenId::Lucky);
     QWidget* form = forms::Navigator::current();
 

@@ -88,13 +88,10 @@ void BM_ImgFileByNameMiss(benchmark::State& state)
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     f.close();
-    modBlendix::ProgramFolder = dir.path();
-    modBlendix::DataFolder.clear();
-    modBlendix::ResetImgTable();
-    modBlendix::ImgFileByNumber(1); // load
+    media::Installation installation(dir.path());
+    media::ImgFileByNumber(installation, 1); // load
     for (auto _ : state)
-        benchmark::DoNotOptimize(modBlendix::ImgFileByName(QStringLiteral("(04) ロゼッタナ")));
-    modBlendix::ResetImgTable();
+        benchmark::DoNotOptimize(media::ImgFileByName(installation, QStringLiteral("(04) ロゼッタナ")));
 }
 BENCHMARK(BM_ImgFileByNameMiss)->Unit(benchmark::kMicrosecond);
 

@@ -281,8 +281,9 @@ int main(int argc, char* argv[])
     // "memory TRIPS TICKS" runs the memory scenario alone.
     const bool memoryOnly = argc > 1 && qstrcmp(argv[1], "memory") == 0;
     const int runs = argc > 1 && !memoryOnly ? std::max(1, atoi(argv[1])) : 25;
+    app::RunState state;
     QApplication application(argc, argv);
-    app::setUp(application);
+    app::setUp(application, state);
     // Nothing may block: no beep, no warning box.
     forms::setBeepHook([] {});
     forms::setWarningHook([](QWidget*, const QString&, const QString&) {});

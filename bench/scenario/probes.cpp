@@ -53,10 +53,11 @@ long peakResidentKiB() { return statusField("VmHWM:"); }
 int runMenuProbe(int argc, char* argv[])
 {
     // The same start as main(): set-up, then the menu.
+    app::RunState state;
     QApplication application(argc, argv);
     FirstPaint watcher;
     application.installEventFilter(&watcher);
-    app::setUp(application);
+    app::setUp(application, state);
     forms::Navigator::moveTo(forms::ScreenId::IndexPage);
     return application.exec();
 }

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-using namespace modBlendix;
+using namespace media;
 
 namespace {
 
@@ -34,8 +34,9 @@ const QString& programFolder()
     return path;
 }
 
-void checkTable(short count)
+void checkTable(const Installation& installation, short count)
 {
+    const ImageTable& ImgTable = installation.ImgTable;
     if (count < 0 || count > kMaxImgRecords)
         fail("record count out of range");
     if (count == 0) {
@@ -50,9 +51,9 @@ void checkTable(short count)
 }
 
 // A found file lies in the program folder or one of its subfolders.
-void checkConfined(const QString& name)
+void checkConfined(Installation& installation, const QString& name)
 {
-    const QString path = FindDataFile(name);
+    const QString path = FindDataFile(installation, name);
     if (path.isEmpty())
         return;
     const QString real = QFileInfo(path).canonicalFilePath();
@@ -75,8 +76,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    ProgramFolder = programFolder();
-    DataFolder.clear();
+    // A fresh run for every input.
+    Installation installation(programFolder());
+    const ImageTable& ImgTable = installation.ImgTable;
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -84,24 +86,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("cannot open the buffer");
     media::FieldReader reader;
     reader.readFrom(buffer);
-    ImgTable = ReadImgTable(reader);
+    installation.ImgTable = ReadImgTable(reader);
     const short count = ImgTable.isLoaded() ? short(ImgTable.highestRow()) : short(0);
-    checkTable(count);
+    checkTable(installation, count);
 
     // Loading is not repeated once it holds a record.
-    const QString first = ImgFileByNumber(1);
+    const QString first = ImgFileByNumber(installation, 1);
     if (count > 0 && first != ImgTable.column[0].at(1))
         fail("record 1 is not the first record");
     for (int n : {INT_MIN, -1, 0, count + 1, kMaxImgRecords + 1, INT_MAX})
-        if (!ImgFileByNumber(n).isEmpty())
+        if (!ImgFileByNumber(installation, n).isEmpty())
             fail("a number out of range found a file");
-    ImgFileByNumber(24);
+    ImgFileByNumber(installation, 24);
 
     // Names as the screens show them, and one made of the input itself.
     const QString own = cp932::decode(QByteArrayView(bytes).first(qMin<qsizetype>(size, 24)));
     for (const QString& name : {QStringLiteral("(01) ルミナーレ"), QStringLiteral("01 ルミナーレ"),
                                 QStringLiteral("E.D.Issey \""), QStringLiteral("おすすめ　No.１"), QString(), own}) {
-        const QString found = ImgFileByName(name);
+        const QString found = ImgFileByName(installation, name);
         if (!found.isEmpty() && !ImgTable.column[0].contains(found))
             fail("a name found a file that is not in the table");
     }
@@ -109,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("the table was reloaded");
 
     for (qsizetype r = 1; r <= qMin<qsizetype>(ImgTable.highestRow(), 8); ++r)
-        checkConfined(ImgTable.column[0].at(r));
+        checkConfined(installation, ImgTable.column[0].at(r));
     return 0;
 }

@@ -23,8 +23,9 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& me
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(messageHandler);
+    app::RunState state; // outlives the application, and so every screen
     QApplication application(argc, argv);
-    app::setUp(application);
+    app::setUp(application, state);
     forms::Navigator::moveTo(forms::ScreenId::IndexPage);
     const int status = application.exec();
     forms::Navigator::closeAll();

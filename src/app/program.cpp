@@ -9,26 +9,27 @@
 #include "forms/navigator.h"
 #include "impression/frmCharactor.h"
 #include "lucky/frmLucky.h"
-#include "media/locator.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
 namespace app {
 
-void registerScreens()
+void registerScreens(RunState& state)
 {
     using forms::Navigator;
     using forms::ScreenId;
+    media::Installation& installation = state.installation;
+    blend::BlendState& blend = state.blend;
     Navigator::registerScreen(ScreenId::IndexPage, [] { return new frmIndexPage; });
-    Navigator::registerScreen(ScreenId::Lucky, [] { return new frmLucky; });
-    Navigator::registerScreen(ScreenId::Seikaku, [] { return new frmSeikaku; });
-    Navigator::registerScreen(ScreenId::Charactor, [] { return new frmCharactor; });
-    Navigator::registerScreen(ScreenId::Plofile, [] { return new BlendixPlofile; });
-    Navigator::registerScreen(ScreenId::Formula, [] { return new BlendixFormula; });
+    Navigator::registerScreen(ScreenId::Lucky, [&installation] { return new frmLucky(installation); });
+    Navigator::registerScreen(ScreenId::Seikaku, [&installation] { return new frmSeikaku(installation); });
+    Navigator::registerScreen(ScreenId::Charactor, [&installation] { return new frmCharactor(installation); });
+    Navigator::registerScreen(ScreenId::Plofile, [&blend] { return new BlendixPlofile(blend); });
+    Navigator::registerScreen(ScreenId::Formula, [&blend] { return new BlendixFormula(blend); });
 }
 
-void setUp(QApplication& application)
+void setUp(QApplication& application, RunState& state)
 {
     // Moving between screens closes no window; only the user's close ends the run.
     application.setQuitOnLastWindowClosed(false);
@@ -36,8 +37,8 @@ void setUp(QApplication& application)
     application.setApplicationName(QStringLiteral("mirufone"));
     forms::installFonts();
     application.setWindowIcon(forms::art::appIcon());
-    modBlendix::ProgramFolder = QCoreApplication::applicationDirPath();
-    registerScreens();
+    state.installation.ProgramFolder = QCoreApplication::applicationDirPath();
+    registerScreens(state);
 }
 
 } // namespace app

@@ -1,14 +1,26 @@
 #pragma once
 
+#include "blend/blendstore.h"
+#include "media/installation.h"
+
 class QApplication;
 
 namespace app {
 
-// Tells the navigator how each screen is built.
-void registerScreens();
+// What the screens share for the whole run: the installation the program
+// was started from and the personal blend's state. main() owns one; a test
+// or a tool makes its own.
+struct RunState {
+    media::Installation installation;
+    blend::BlendState blend;
+};
+
+// Tells the navigator how each screen is built, handing each screen the parts
+// of `state` it uses. `state` must outlive every screen built from then on.
+void registerScreens(RunState& state);
 
 // Application-wide settings every run needs: style, fonts, icon, the program
-// folder, the screens. Tests call it too.
-void setUp(QApplication& application);
+// folder (into `state`), the screens. Tests call it too.
+void setUp(QApplication& application, RunState& state);
 
 } // namespace app

@@ -40,21 +40,11 @@ QLabel* addPlus(QWidget* parent, const QString& name, int left, int top)
     return plus;
 }
 
-// The later steps of the load each run on their own: one that fails is
-// skipped without a word and the next one still runs.
-template <class Step>
-void tryStep(Step step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
-BlendixFormula::BlendixFormula()
+BlendixFormula::BlendixFormula(blend::BlendState& state)
     : Form(QStringLiteral("BlendixFormula"), QStringLiteral("ミルフォーネ－おすすめの配合"), 11880, 8595)
+    , state_(state)
 {
     // Drawn elements first, so every control lies above them.
     new blend::LineShape(this, QStringLiteral("Line1"), 960, 5760, 10920, 5760, QPalette::Shadow);
@@ -136,23 +126,18 @@ BlendixFormula::BlendixFormula()
 
 void BlendixFormula::Form_Load()
 {
-    modBlendix::FillConstantTables();
-    modBlendix::ComputeScores();
-
-    qint16 nearest = 0;
-    tryStep([this] {
+    blend::ComputeScores(state_);
+    {
         // The box takes its first entry as it is filled; it shows none until
         // the nearest base is chosen, and none at all when there is no choice.
         const QSignalBlocker quiet(cboBase);
-        for (const QString& entry : modBlendix::FamousPerfumes())
+        for (const QString& entry : blend::FamousPerfumes())
             cboBase->addItem(entry);
         cboBase->setCurrentIndex(-1);
-    });
-    tryStep([&nearest] { nearest = modBlendix::FindNearestBase(); });
-    tryStep([this, &nearest] {
-        if (nearest >= 1 && nearest - 1 < cboBase->count())
-            selectEntry(nearest - 1);
-    });
+    }
+    const qint16 nearest = blend::FindNearestBase(state_);
+    if (nearest >= 1 && nearest - 1 < cboBase->count())
+        selectEntry(nearest - 1);
     txtMix3[2]->setFocus();
 }
 
@@ -167,7 +152,7 @@ void BlendixFormula::HaigohiKeisan()
     const int position = cboBase->currentIndex();
     if (position < 0)
         return;
-    const modBlendix::BlendProposal mix = modBlendix::ProposeBlend(static_cast<qint16>(position + 1));
+    const blend::BlendProposal mix = blend::ProposeBlend(state_, static_cast<qint16>(position + 1));
     txtMix2[0]->setText(QString::number(mix.first));
     txtMix2[1]->setText(QString::number(mix.partner));
     txtMix3[0]->setText(QString::number(mix.first));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blend/blendstore.h"
 #include "forms/form.h"
 
 #include <array>
@@ -12,7 +13,8 @@ class QLineEdit;
 class BlendixFormula : public forms::Form {
     Q_OBJECT
 public:
-    BlendixFormula();
+    // Reads the profile in `state` and writes its scores and distances there.
+    explicit BlendixFormula(blend::BlendState& state);
 
     void Form_Load() override;
 
@@ -30,6 +32,7 @@ private:
     // picking the entry from the list does.
     void selectEntry(int position);
 
+    blend::BlendState& state_;
     std::array<QLineEdit*, 2> txtMix2{};
     std::array<QLineEdit*, 3> txtMix3{};
     QComboBox* cboBase = nullptr;

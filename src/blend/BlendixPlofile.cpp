@@ -43,8 +43,9 @@ constexpr QPalette::ColorRole Default = QPalette::NoRole;
 
 } // namespace
 
-BlendixPlofile::BlendixPlofile()
+BlendixPlofile::BlendixPlofile(blend::BlendState& state)
     : Form(QStringLiteral("BlendixPlofile"), QStringLiteral("ミルフォーネ－希望の香り"), 11880, 8595)
+    , state_(state)
 {
     const Scale scales[] = {
         {"optWarm", &BlendixPlofile::optWarm_Click, QColor(0x80, 0xFF, 0xFF), QColor(0xFF, 0xFF, 0x00),
@@ -164,11 +165,11 @@ void BlendixPlofile::selectPosition(QButtonGroup* scale, int index)
     scale->button(index)->click();
 }
 
-void BlendixPlofile::optWarm_Click(qint16 Index) { modBlendix::UserProfile[0] = Index + 1; }
-void BlendixPlofile::optDry_Click(qint16 Index) { modBlendix::UserProfile[1] = Index + 1; }
-void BlendixPlofile::optRich_Click(qint16 Index) { modBlendix::UserProfile[2] = Index + 1; }
-void BlendixPlofile::optSimple_Click(qint16 Index) { modBlendix::UserProfile[3] = Index + 1; }
-void BlendixPlofile::optFeminine_Click(qint16 Index) { modBlendix::UserProfile[4] = Index + 1; }
+void BlendixPlofile::optWarm_Click(qint16 Index) { state_.UserProfile[0] = Index + 1; }
+void BlendixPlofile::optDry_Click(qint16 Index) { state_.UserProfile[1] = Index + 1; }
+void BlendixPlofile::optRich_Click(qint16 Index) { state_.UserProfile[2] = Index + 1; }
+void BlendixPlofile::optSimple_Click(qint16 Index) { state_.UserProfile[3] = Index + 1; }
+void BlendixPlofile::optFeminine_Click(qint16 Index) { state_.UserProfile[4] = Index + 1; }
 
 void BlendixPlofile::cmdNext_Click() { Navigator::moveTo(ScreenId::Formula); }
 

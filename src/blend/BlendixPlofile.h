@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blend/blendstore.h"
 #include "forms/form.h"
 
 #include <QtGlobal>
@@ -8,11 +9,12 @@ class QAbstractButton;
 class QButtonGroup;
 
 // The five nine-point scales of the wished-for scent. Every click stores its
-// scale's value in modBlendix::UserProfile at once.
+// scale's value in the run's BlendState::UserProfile at once, so the profile
+// outlives the screen.
 class BlendixPlofile : public forms::Form {
     Q_OBJECT
 public:
-    BlendixPlofile();
+    explicit BlendixPlofile(blend::BlendState& state);
 
     void Form_Load() override;
 
@@ -30,6 +32,7 @@ private:
     // a user's click does.
     void selectPosition(QButtonGroup* scale, int index);
 
+    blend::BlendState& state_;
     QButtonGroup* optWarm = nullptr;
     QButtonGroup* optDry = nullptr;
     QButtonGroup* optRich = nullptr;

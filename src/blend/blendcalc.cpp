@@ -1,6 +1,6 @@
 #include "blend/blendcalc.h"
 
-namespace modBlendix {
+namespace blend {
 
 namespace {
 
@@ -20,11 +20,11 @@ bool isBase(qint16 number) { return number >= 1 && number <= BlendBaseCount; }
 
 } // namespace
 
-void ComputeScores()
+void ComputeScores(BlendState& state)
 {
     for (int b = 0; b < BlendBaseCount; ++b)
-        BaseScore[b] = score(BaseProfile[b]);
-    UserScore = score(UserProfile);
+        state.BaseScore[b] = score(BaseProfile[b]);
+    state.UserScore = score(state.UserProfile);
 }
 
 double Distance(const ComponentValues& a, const ComponentValues& b)
@@ -50,15 +50,21 @@ qint16 NearestEntry(const BaseDistances& distance)
     return number;
 }
 
-qint16 FindNearestBase()
+qint16 FindNearestBase(BlendState& state)
 {
     for (int b = 0; b < BlendBaseCount; ++b)
-        BaseDistance[b] = Distance(BaseScore[b], UserScore);
-    return NearestEntry(BaseDistance);
+        state.BaseDistance[b] = Distance(state.BaseScore[b], state.UserScore);
+    return NearestEntry(state.BaseDistance);
 }
 
-BlendProposal ProposeBlend(qint16 first)
+BlendProposal ProposeBlend(BlendState& state, qint16 first)
 {
+    const auto& BaseScore = state.BaseScore;
+    const ComponentValues& UserScore = state.UserScore;
+    auto& PairScore = state.PairScore;
+    auto& PairDistance = state.PairDistance;
+    auto& TrioScore = state.TrioScore;
+    auto& TrioDistance = state.TrioDistance;
     BlendProposal r;
     if (!isBase(first))
         return r;
@@ -88,4 +94,4 @@ BlendProposal ProposeBlend(qint16 first)
     return r;
 }
 
-} // namespace modBlendix
+} // namespace blend

@@ -2,9 +2,9 @@
 
 #include "blend/blendstore.h"
 
-// The blend calculation on modBlendix's storage: profiles become three
+// The blend calculation on a run's BlendState: profiles become three
 // component scores, and bases are chosen by squared distance in that space.
-namespace modBlendix {
+namespace blend {
 
 // Base numbers are 1..24; a search that finds nothing answers this.
 inline constexpr qint16 NoBase = 25;
@@ -12,7 +12,7 @@ inline constexpr qint16 NoBase = 25;
 inline constexpr double Excluded = 9999;
 
 // BaseScore and UserScore from the constant tables and UserProfile.
-void ComputeScores();
+void ComputeScores(BlendState& state);
 
 // Sum of squared score differences; no root, no weights.
 double Distance(const ComponentValues& a, const ComponentValues& b);
@@ -22,7 +22,7 @@ double Distance(const ComponentValues& a, const ComponentValues& b);
 qint16 NearestEntry(const BaseDistances& distance);
 
 // Fills BaseDistance from the scores and answers the nearest base.
-qint16 FindNearestBase();
+qint16 FindNearestBase(BlendState& state);
 
 struct BlendProposal {
     qint16 first = NoBase;   // k: the base the proposal starts from
@@ -32,6 +32,6 @@ struct BlendProposal {
 
 // The recipe for first base k (1..24): fills the pair and trio arrays and
 // answers k, p and q. The trio keeps p and searches only the third base.
-BlendProposal ProposeBlend(qint16 first);
+BlendProposal ProposeBlend(BlendState& state, qint16 first);
 
-} // namespace modBlendix
+} // namespace blend

@@ -31,18 +31,26 @@ Catalogue ReadCatalogue(media::FieldReader& reader)
     return c;
 }
 
-Catalogue LoadCatalogue()
+media::Loaded<Catalogue> ReadCatalogueFile(media::Installation& installation)
 {
-    const QString path = modBlendix::FindDataFile(CatalogueFileName);
+    const QString path = media::FindDataFile(installation, CatalogueFileName);
     if (path.isEmpty())
-        return BuiltInTable();
+        return {BuiltInTable(), media::FileProblem::Missing};
     media::FieldReader reader;
-    if (!reader.open(path))
-        return BuiltInTable();
+    const media::FileStatus opened = reader.open(path);
+    if (!opened)
+        return {BuiltInTable(), opened.problem};
     Catalogue c = ReadCatalogue(reader);
     if (c.rowCount < MinimumRows)
-        return BuiltInTable();
-    return c;
+        return {BuiltInTable(), media::FileProblem::Empty};
+    return {std::move(c), opened.problem};
+}
+
+Catalogue LoadCatalogue(media::Installation& installation)
+{
+    media::Loaded<Catalogue> loaded = ReadCatalogueFile(installation);
+    installation.report(CatalogueFileName, loaded.problem);
+    return std::move(loaded.value);
 }
 
 double LeadingNumber(QStringView text)

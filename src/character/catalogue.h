@@ -1,6 +1,8 @@
 #pragma once
 
 #include "character/builtin.h"
+#include "media/filestatus.h"
+#include "media/installation.h"
 
 #include <QString>
 #include <QStringView>
@@ -39,9 +41,13 @@ Catalogue BuiltInTable();
 // end of the stream keeps empty texts in its missing cells.
 Catalogue ReadCatalogue(media::FieldReader& reader);
 
-// The screen's load: the file found by FindDataFile, or the built-in table when
-// there is no file, it cannot be read, or it holds fewer than three records.
-Catalogue LoadCatalogue();
+// The file found by FindDataFile, or the built-in table with the reason when
+// there is no file, it cannot be read, or it holds fewer than three records
+// (Empty).
+media::Loaded<Catalogue> ReadCatalogueFile(media::Installation& installation);
+
+// The screen's load: ReadCatalogueFile, with the reason logged once.
+Catalogue LoadCatalogue(media::Installation& installation);
 
 // The value of a score text: the decimal number at its start, 0 when there is
 // none. Accepted: leading blanks (space, tab), a sign, ASCII digits with at

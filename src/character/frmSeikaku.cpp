@@ -113,8 +113,9 @@ private:
 
 } // namespace
 
-frmSeikaku::frmSeikaku()
+frmSeikaku::frmSeikaku(media::Installation& installation)
     : Form(QStringLiteral("frmSeikaku"), QStringLiteral("ミルフォーネ－性格とかおり"), 11400, 8595)
+    , installation_(installation)
 {
     setBackColor(ScreenBack);
 
@@ -198,7 +199,7 @@ void frmSeikaku::Form_Load()
     if (!keySink_)
         keySink_ = new KeySink(this);
     Label3->hide();
-    catalogue_ = character::LoadCatalogue();
+    catalogue_ = character::LoadCatalogue(installation_);
     statistics_ = character::ComputeColumnStatistics(catalogue_);
     standardizedCatalogue_ = character::StandardizeCatalogue(catalogue_, statistics_);
     for (auto& question : options_)
@@ -272,12 +273,8 @@ void frmSeikaku::cmdKakunin_Click()
     }
     standardizedAnswers_ = StandardizeAnswers(answers_, statistics_);
 
-    std::array<double, BaseCount> distance{};
-    DistanceCalculation(standardizedAnswers_, standardizedCatalogue_, distance);
-    std::array<qint16, BaseCount> baseNumber{};
-    for (int l = 1; l <= catalogue_.rowCount; ++l)
-        baseNumber[l - 1] = qint16(l);
-    Selectionsort(distance, baseNumber, 1, catalogue_.rowCount);
+    const Ranking ranking = Rank(standardizedAnswers_, standardizedCatalogue_, catalogue_.rowCount);
+    const auto& baseNumber = ranking.baseNumber;
 
     // A position past the row count holds no base; its boxes stay empty.
     auto column = [&](int position, int k) {
@@ -305,7 +302,7 @@ void frmSeikaku::showAndHighlight(QLineEdit* box)
     const QString text = box->text();
     if (text.isEmpty())
         return;
-    modBlendix::ShowPicture(SelImage, modBlendix::ImgFileByName(text));
+    media::ShowPicture(installation_, SelImage, media::ImgFileByName(installation_, text));
     HighlightSelection(box);
 }
 

@@ -18,7 +18,8 @@ namespace forms { class GraphicalButton; }
 class frmSeikaku : public forms::Form {
     Q_OBJECT
 public:
-    frmSeikaku();
+    // The catalogue file and the pictures are looked up in `installation`.
+    explicit frmSeikaku(media::Installation& installation);
     ~frmSeikaku() override;
 
     void Form_Load() override;
@@ -59,6 +60,7 @@ private:
     QLineEdit* pressedBox_ = nullptr;
     QObject* keySink_ = nullptr;
 
+    media::Installation& installation_;
     character::Catalogue catalogue_;
     character::ColumnStatistics statistics_;
     character::ScoreTable standardizedCatalogue_{};

@@ -67,15 +67,16 @@ void clearListText(QListWidget* list)
     list->setCurrentItem(nullptr);
 }
 
-void showEntryPicture(QLabel* preview, const QString& text)
+void showEntryPicture(media::Installation& installation, QLabel* preview, const QString& text)
 {
-    modBlendix::ShowPicture(preview, modBlendix::ImgFileByName(text));
+    media::ShowPicture(installation, preview, media::ImgFileByName(installation, text));
 }
 
 } // namespace
 
-frmCharactor::frmCharactor()
+frmCharactor::frmCharactor(media::Installation& installation)
     : Form(QStringLiteral("frmCharactor"), QStringLiteral("ミルフォーネ－キャラクターによる選択"), 11400, 8595)
+    , installation_(installation)
 {
     addPicture(this, QStringLiteral("Image2"), impression::art::titlePicture(), 1080, 480, 4065, 2085);
     addLabel(this, QStringLiteral("Label27"), QStringLiteral("SELECTION"), 5520, 600, 2775, 495)->setFont(titleFont(24));
@@ -234,7 +235,7 @@ void frmCharactor::MarkPressedTile(QAbstractButton* tile)
         LastTile->setIcon(QIcon());
     LastTile = tile;
     if (LastTile)
-        modBlendix::ShowPicture(LastTile, QStringLiteral("mirufone.ico"));
+        media::ShowPicture(installation_, LastTile, QStringLiteral("mirufone.ico"));
     if (List1->count() > 0) {
         const QSignalBlocker quiet(List1);
         List1->setCurrentRow(0);
@@ -247,7 +248,7 @@ void frmCharactor::List1_Click()
     const QString text = listText(List1);
     if (text.isEmpty())
         return;
-    showEntryPicture(SelImage, text);
+    showEntryPicture(installation_, SelImage, text);
 }
 
 void frmCharactor::List2_Click()
@@ -255,7 +256,7 @@ void frmCharactor::List2_Click()
     const QString text = listText(List2);
     if (text.isEmpty())
         return;
-    showEntryPicture(SelImage, text);
+    showEntryPicture(installation_, SelImage, text);
     clearListText(List1);
 }
 

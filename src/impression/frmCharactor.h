@@ -13,13 +13,17 @@ class QListWidget;
 namespace impression {
 class TileButton;
 }
+namespace media {
+struct Installation;
+}
 
 // Selection by colour and impression: ten tiles, each filling the base list and
 // the famous-perfume list; a list entry shows its picture in the preview.
 class frmCharactor : public forms::Form {
     Q_OBJECT
 public:
-    frmCharactor();
+    // Pictures are looked up in `installation`'s image catalogue.
+    explicit frmCharactor(media::Installation& installation);
 
     void Form_Load() override;
 
@@ -47,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    media::Installation& installation_;
     void PressTile(int row);
     void MarkPressedTile(QAbstractButton* tile);
     void userClick(QListWidget* list);

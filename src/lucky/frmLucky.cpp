@@ -16,8 +16,9 @@
 
 using namespace forms;
 
-frmLucky::frmLucky()
+frmLucky::frmLucky(media::Installation& installation)
     : Form(QStringLiteral("frmLucky"), QStringLiteral("ミルフォーネ－ラッキーフレグランス"), 11880, 8595)
+    , installation_(installation)
 {
     auto* title = new QLabel(this);
     title->setObjectName(QStringLiteral("Picture1"));
@@ -57,7 +58,7 @@ frmLucky::frmLucky()
 void frmLucky::Form_Load()
 {
     Timer1->stop();
-    modBlendix::ShowPicture(Picture2, QStringLiteral("Wall.jpg"));
+    media::ShowPicture(installation_, Picture2, QStringLiteral("Wall.jpg"));
 }
 
 void frmLucky::cmdStart_Click()
@@ -76,7 +77,7 @@ void frmLucky::cmdStop_Click()
     Beep();
     // The value the animation took last decides; nothing new is drawn.
     const int n = lucky::luckyNumber(lucky::randomSource().lastValue());
-    modBlendix::ShowPicture(Picture2, modBlendix::ImgFileByNumber(n));
+    media::ShowPicture(installation_, Picture2, media::ImgFileByNumber(installation_, n));
 }
 
 void frmLucky::Command10_Click() { Navigator::moveTo(ScreenId::IndexPage); }

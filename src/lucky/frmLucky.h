@@ -7,11 +7,15 @@ class QTimer;
 namespace lucky {
 class DrawingArea;
 }
+namespace media {
+struct Installation;
+}
 
 class frmLucky : public forms::Form {
     Q_OBJECT
 public:
-    frmLucky();
+    // Pictures are looked up in `installation`'s image catalogue.
+    explicit frmLucky(media::Installation& installation);
 
     void Form_Load() override;
 
@@ -22,6 +26,7 @@ private slots:
     void Command10_Click();
 
 private:
+    media::Installation& installation_;
     lucky::DrawingArea* Picture2 = nullptr;
     QTimer* Timer1 = nullptr; // a child: it stops when the screen is left
 };

@@ -62,19 +62,22 @@ FieldReader FieldReader::fromText(QString text)
     return r;
 }
 
-bool FieldReader::open(const QString& path)
+media::FileStatus FieldReader::open(const QString& path)
 {
     close();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {media::FileProblem::Missing};
     // Only a plain file: opening a named pipe waits for a writer that never
     // comes, and a device may never end.
-    if (!QFileInfo(path).isFile())
-        return false;
+    if (!info.isFile())
+        return {media::FileProblem::NotAFile};
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        return false;
+        return {media::FileProblem::Unreadable};
     ownFile_ = std::move(file);
     begin(ownFile_.get());
-    return true;
+    return {info.size() > kMaxFileBytes ? media::FileProblem::TooLong : media::FileProblem::None};
 }
 
 void FieldReader::readFrom(QIODevice& device)

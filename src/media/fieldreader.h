@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/cp932.h"
+#include "media/filestatus.h"
 
 #include <QString>
 
@@ -44,9 +45,10 @@ public:
     // Reads text that is already decoded.
     static FieldReader fromText(QString text);
 
-    // Opens a code page 932 file; false when it cannot be read or is no
-    // plain file (a folder, a pipe, a device).
-    bool open(const QString& path);
+    // Opens a code page 932 file; false with the reason when it cannot be read
+    // (missing, no plain file such as a folder, a pipe or a device,
+    // unreadable). TooLong counts as open: only the first kMaxFileBytes are read.
+    media::FileStatus open(const QString& path);
 
     // Reads code page 932 text from a device open for reading, from its
     // current position on. The device stays the caller's and must outlive

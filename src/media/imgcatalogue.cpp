@@ -3,16 +3,9 @@
 #include "media/fieldreader.h"
 #include "media/locator.h"
 
-namespace modBlendix {
+namespace media {
 
-ImageTable ImgTable;
-
-void ResetImgTable()
-{
-    ImgTable = ImageTable{};
-}
-
-ImageTable ReadImgTable(media::FieldReader& reader)
+ImageTable ReadImgTable(FieldReader& reader)
 {
     ImageTable table;
     table.column[0].append(QString());
@@ -33,21 +26,22 @@ ImageTable ReadImgTable(media::FieldReader& reader)
     return table;
 }
 
-short LoadImgData()
+Loaded<short> LoadImgData(Installation& installation)
 {
-    const QString path = FindDataFile(QStringLiteral("ImgData.txt"));
+    const QString path = FindDataFile(installation, QStringLiteral("ImgData.txt"));
     if (path.isEmpty())
-        return 0;
-    media::FieldReader reader;
-    if (!reader.open(path))
-        return 0;
+        return {0, FileProblem::Missing};
+    FieldReader reader;
+    const FileStatus opened = reader.open(path);
+    if (!opened)
+        return {0, opened.problem};
     ImageTable table = ReadImgTable(reader);
     reader.close();
     if (!table.isLoaded())
-        return 0;
+        return {0, FileProblem::Empty};
     const short count = short(table.highestRow());
-    ImgTable = std::move(table);
-    return count;
+    installation.ImgTable = std::move(table);
+    return {count, opened.problem};
 }
 
 namespace {
@@ -64,18 +58,21 @@ QString trimSpaces(const QString& s)
 }
 
 // Loads on first use, and again while the file is missing or empty.
-qsizetype loadedRows()
+qsizetype loadedRows(Installation& installation)
 {
-    if (ImgTable.isLoaded())
-        return ImgTable.highestRow();
-    return LoadImgData();
+    if (installation.ImgTable.isLoaded())
+        return installation.ImgTable.highestRow();
+    const Loaded<short> loaded = LoadImgData(installation);
+    installation.report(QStringLiteral("ImgData.txt"), loaded.problem);
+    return loaded.value;
 }
 
 } // namespace
 
-QString ImgFileByName(const QString& name)
+QString ImgFileByName(Installation& installation, const QString& name)
 {
-    const qsizetype rows = loadedRows();
+    const qsizetype rows = loadedRows(installation);
+    const ImageTable& ImgTable = installation.ImgTable;
     QString cleaned = name;
     cleaned.remove(u'(').remove(u')');
     cleaned = trimSpaces(cleaned);
@@ -87,12 +84,12 @@ QString ImgFileByName(const QString& name)
     return {};
 }
 
-QString ImgFileByNumber(int n)
+QString ImgFileByNumber(Installation& installation, int n)
 {
-    const qsizetype rows = loadedRows();
+    const qsizetype rows = loadedRows(installation);
     if (n < 1 || n > rows)
         return {};
-    return ImgTable.column[0].at(n);
+    return installation.ImgTable.column[0].at(n);
 }
 
-} // namespace modBlendix
+} // namespace media

@@ -5,11 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace modBlendix {
-
-QString DataFolder;
-QString ProgramFolder;
-
+namespace media {
 namespace {
 
 QString joined(const QString& folder, const QString& name)
@@ -22,25 +18,25 @@ bool exists(const QString& path)
     return QFileInfo::exists(path);
 }
 
-// Names come from a text file that anyone may edit: nothing may reach
-// outside the data folders.
-bool isSafeName(const QString& fileName)
+} // namespace
+
+bool IsRefusedName(const QString& fileName)
 {
     if (QDir::isAbsolutePath(fileName) || fileName.startsWith(u'/')
         || fileName.startsWith(u'\\'))
-        return false;
+        return true;
     if (fileName.size() >= 2 && fileName.at(1) == u':') // a drive, even on Linux
-        return false;
+        return true;
     const QStringList parts = fileName.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return !parts.contains(QStringLiteral(".."));
+    return parts.contains(QStringLiteral(".."));
 }
 
-} // namespace
-
-QString FindDataFile(const QString& fileName)
+QString FindDataFile(Installation& installation, const QString& fileName)
 {
-    if (!isSafeName(fileName))
+    if (IsRefusedName(fileName))
         return {};
+    QString& DataFolder = installation.DataFolder;
+    const QString& ProgramFolder = installation.ProgramFolder;
     if (DataFolder.isEmpty())
         DataFolder = ProgramFolder;
     if (DataFolder.isEmpty())
@@ -68,4 +64,4 @@ QString FindDataFile(const QString& fileName)
     return {};
 }
 
-} // namespace modBlendix
+} // namespace media

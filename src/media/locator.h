@@ -1,17 +1,18 @@
 #pragma once
 
+#include "media/installation.h"
+
 #include <QString>
 
-namespace modBlendix {
+namespace media {
 
-// The folder where the last data file was found; empty at start.
-extern QString DataFolder;
+// Full path of a data file in the installation's data folder or an immediate
+// subfolder of its program folder; an empty text when it is found nowhere.
+// The search leaves DataFolder at the last folder it looked in.
+QString FindDataFile(Installation& installation, const QString& fileName);
 
-// The folder that holds the program file; main() sets it, tests set their own.
-extern QString ProgramFolder;
+// Names come from a text file that anyone may edit: absolute names and names
+// with a ".." part are refused, so nothing reaches outside the data folders.
+bool IsRefusedName(const QString& fileName);
 
-// Full path of a data file in the current data folder or an immediate
-// subfolder of the program folder; an empty text when it is found nowhere.
-QString FindDataFile(const QString& fileName);
-
-} // namespace modBlendix
+} // namespace media

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace modBlendix {
+namespace media {
 namespace {
 
 constexpr char kPictureProperty[] = "picture";
@@ -55,16 +55,16 @@ bool setPicture(QWidget* target, const QPixmap& picture)
     return false;
 }
 
-struct Loaded {
+struct PictureLoad {
     QPixmap picture;
     QString error; // empty when it worked or when there was nothing to load
 };
 
 // Fresh from the file every time: nothing is cached. An empty path (a file
 // the locator did not find) gives no picture and no error.
-Loaded loadPicture(const QString& path)
+PictureLoad loadPicture(const QString& path)
 {
-    Loaded result;
+    PictureLoad result;
     if (path.isEmpty())
         return result;
     // A named pipe or a device found under a picture's name would block the
@@ -99,7 +99,7 @@ QString cannotShow(const QWidget* target)
 
 } // namespace
 
-void ShowPicture(QWidget* target, const QString& fileName)
+void ShowPicture(Installation& installation, QWidget* target, const QString& fileName)
 {
     if (!target)
         return;
@@ -113,11 +113,12 @@ void ShowPicture(QWidget* target, const QString& fileName)
         fail(cannotShow(target));
 
     if (!fileName.isEmpty()) {
-        const QString path = FindDataFile(fileName);
+        const QString path = FindDataFile(installation, fileName);
+        installation.report(fileName, path.isEmpty() ? FileProblem::Missing : FileProblem::None);
         const bool scaled = target->objectName().contains(QLatin1String("image"), Qt::CaseInsensitive);
         auto* label = qobject_cast<QLabel*>(target);
         if (!scaled) {
-            Loaded loaded = loadPicture(path);
+            PictureLoad loaded = loadPicture(path);
             if (!loaded.error.isEmpty())
                 fail(loaded.error);
             else if (!loaded.picture.isNull() && !setPicture(target, loaded.picture))
@@ -129,7 +130,7 @@ void ShowPicture(QWidget* target, const QString& fileName)
             const int h = forms::twips(before.height());
             target->hide();
             label->setScaledContents(false);
-            Loaded loaded = loadPicture(path);
+            PictureLoad loaded = loadPicture(path);
             if (!loaded.error.isEmpty())
                 fail(loaded.error);
             if (!loaded.picture.isNull()) {
@@ -153,8 +154,8 @@ void ShowPicture(QWidget* target, const QString& fileName)
 
     if (!failure.isEmpty()) {
         forms::Warning(target->window(), forms::AppTitle, failure);
-        DataFolder.clear();
+        installation.DataFolder.clear();
     }
 }
 
-} // namespace modBlendix
+} // namespace media

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using forms::ScreenId;
@@ -113,8 +115,12 @@ TEST(Navigation, EndButtonAndWindowCloseEndTheEventLoop)
         SCOPED_TRACE(way == 0 ? "おわり" : "close button");
         testutil::open(way == 0 ? ScreenId::IndexPage : ScreenId::Lucky);
         QTimer::singleShot(0, [way] {
-            if (way == 0)
-                testutil::click(control<QAbstractButton>(QStringLiteral("Command4")));
+            // Inside the event loop a missing control must not throw.
+            auto* end = testutil::findControl<QAbstractButton>(QStringLiteral("Command4"));
+            if (way == 0 && end)
+                testutil::click(end);
+            else if (way == 0)
+                ADD_FAILURE() << "no control named Command4";
             else
                 forms::Navigator::current()->close();
         });
@@ -124,4 +130,32 @@ TEST(Navigation, EndButtonAndWindowCloseEndTheEventLoop)
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_TRUE(testutil::visibleTopLevels().isEmpty());
     }
+}
+
+// A renamed control fails the one test that looks for it, with its name, and
+// the test program goes on.
+TEST(Navigation, AMissingControlFailsTheTestInsteadOfCrashing)
+{
+    testutil::open(ScreenId::IndexPage);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            bool thrown = false;
+            try {
+                control<QAbstractButton>(QStringLiteral("NoSuchControl"));
+            } catch (const testutil::MissingControl&) {
+                thrown = true;
+            }
+            EXPECT_TRUE(thrown);
+        },
+        "no control named NoSuchControl");
+    // The right name of the wrong class is missing too.
+    EXPECT_NONFATAL_FAILURE(
+        {
+            try {
+                control<QLabel>(QStringLiteral("Command4"));
+            } catch (const testutil::MissingControl&) {
+            }
+        },
+        "no control named Command4");
+    EXPECT_NE(control<QAbstractButton>(QStringLiteral("Command4")), nullptr);
 }

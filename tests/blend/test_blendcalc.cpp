@@ -1,28 +1,25 @@
 #include "blend/blendcalc.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 #include <vector>
 #include <gtest/gtest.h>
 
-using namespace modBlendix;
+using namespace blend;
 
 namespace {
 
-// A clean module with the tables written, as after the recipe screen's load.
+// A fresh run's blend state.
 class BlendCalc : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetBlendStorage();
-        FillConstantTables();
-    }
-
     void score(const ScaleValues& profile)
     {
-        UserProfile = profile;
-        ComputeScores();
+        state.UserProfile = profile;
+        ComputeScores(state);
     }
+
+    BlendState state;
 };
 
 } // namespace
@@ -47,9 +44,9 @@ TEST_F(BlendCalc, WorkedExamples)
     for (const Example& e : examples) {
         SCOPED_TRACE(e.what);
         score(e.profile);
-        const qint16 nearest = FindNearestBase();
+        const qint16 nearest = FindNearestBase(state);
         EXPECT_EQ(nearest, e.nearest);
-        const BlendProposal mix = ProposeBlend(e.pick ? e.pick : nearest);
+        const BlendProposal mix = ProposeBlend(state, e.pick ? e.pick : nearest);
         EXPECT_EQ(mix.first, e.first);
         EXPECT_EQ(mix.partner, e.partner);
         EXPECT_EQ(mix.third, e.third);
@@ -59,14 +56,14 @@ TEST_F(BlendCalc, WorkedExamples)
 TEST_F(BlendCalc, NeutralProfileScoresAndNearestDistances)
 {
     score({5, 5, 5, 5, 5});
-    EXPECT_NEAR(UserScore[0], -0.6143, 5e-5);
-    EXPECT_NEAR(UserScore[1], -0.1124, 5e-5);
-    EXPECT_NEAR(UserScore[2], -0.0544, 5e-5);
-    EXPECT_EQ(FindNearestBase(), 8);
-    BaseDistances sorted = BaseDistance;
+    EXPECT_NEAR(state.UserScore[0], -0.6143, 5e-5);
+    EXPECT_NEAR(state.UserScore[1], -0.1124, 5e-5);
+    EXPECT_NEAR(state.UserScore[2], -0.0544, 5e-5);
+    EXPECT_EQ(FindNearestBase(state), 8);
+    BaseDistances sorted = state.BaseDistance;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_NEAR(sorted[0], 0.526, 5e-4);
-    EXPECT_EQ(sorted[0], BaseDistance[7]);
+    EXPECT_EQ(sorted[0], state.BaseDistance[7]);
     EXPECT_NEAR(sorted[1], 0.796, 5e-4);
 }
 
@@ -74,8 +71,8 @@ TEST_F(BlendCalc, ProfileEqualToABaseRowIsAtDistanceZero)
 {
     for (int b : {0, 13, 23}) {
         score(BaseProfile[b]);
-        EXPECT_EQ(FindNearestBase(), b + 1);
-        EXPECT_EQ(BaseDistance[b], 0.0);
+        EXPECT_EQ(FindNearestBase(state), b + 1);
+        EXPECT_EQ(state.BaseDistance[b], 0.0);
     }
 }
 
@@ -119,10 +116,10 @@ TEST_F(BlendCalc, ProposalsNeverRepeatABase)
 {
     for (const ScaleValues& profile : {ScaleValues{5, 5, 5, 5, 5}, ScaleValues{1, 9, 1, 9, 1}}) {
         score(profile);
-        FindNearestBase();
+        FindNearestBase(state);
         for (qint16 k = 1; k <= 24; ++k) {
             SCOPED_TRACE(k);
-            const BlendProposal mix = ProposeBlend(k);
+            const BlendProposal mix = ProposeBlend(state, k);
             EXPECT_EQ(mix.first, k);
             EXPECT_GE(mix.partner, 1);
             EXPECT_LE(mix.partner, 24);
@@ -131,8 +128,8 @@ TEST_F(BlendCalc, ProposalsNeverRepeatABase)
             EXPECT_NE(mix.partner, k);
             EXPECT_NE(mix.third, k);
             EXPECT_NE(mix.third, mix.partner);
-            EXPECT_EQ(PairDistance[k - 1], Excluded);
-            EXPECT_EQ(TrioDistance[mix.partner - 1], Excluded);
+            EXPECT_EQ(state.PairDistance[k - 1], Excluded);
+            EXPECT_EQ(state.TrioDistance[mix.partner - 1], Excluded);
         }
     }
 }
@@ -141,22 +138,19 @@ TEST_F(BlendCalc, ProposalsNeverRepeatABase)
 TEST_F(BlendCalc, MixScoresAreEqualPartsAverages)
 {
     score({5, 5, 5, 5, 5});
-    const BlendProposal mix = ProposeBlend(14);
+    const BlendProposal mix = ProposeBlend(state, 14);
     for (int c = 0; c < ComponentCount; ++c) {
-        EXPECT_EQ(PairScore[0][c], (BaseScore[13][c] + BaseScore[0][c]) / 2);
-        EXPECT_EQ(TrioScore[2][c], (BaseScore[13][c] + BaseScore[2][c] + BaseScore[mix.partner - 1][c]) / 3);
+        EXPECT_EQ(state.PairScore[0][c], (state.BaseScore[13][c] + state.BaseScore[0][c]) / 2);
+        EXPECT_EQ(state.TrioScore[2][c], (state.BaseScore[13][c] + state.BaseScore[2][c] + state.BaseScore[mix.partner - 1][c]) / 3);
     }
-    EXPECT_EQ(PairDistance[0], Distance(UserScore, PairScore[0]));
+    EXPECT_EQ(state.PairDistance[0], Distance(state.UserScore, state.PairScore[0]));
 }
 
-TEST(BlendStorage, ConstantTablesAreZeroUntilWrittenThenExactDecimals)
+TEST(BlendStorage, ConstantTablesHoldTheExactDecimals)
 {
-    ResetBlendStorage();
-    EXPECT_EQ(ScaleMean, ScaleValues{});
-    EXPECT_EQ(BaseProfile[13], ScaleValues{});
-    EXPECT_EQ(ComponentLoading[1][4], 0.0);
-
-    FillConstantTables();
+    // Fixed when the program is built: no code can write them.
+    static_assert(std::is_const_v<decltype(ScaleMean)> && std::is_const_v<decltype(BaseProfile)>);
+    static_assert(ComponentLoading[2][1] == 0.7825);
     EXPECT_EQ(BaseProfile[13], (ScaleValues{2, 8, 2, 8, 2}));
     EXPECT_EQ(ComponentLoading[1][4], 0.7378);
     EXPECT_EQ(ScaleMean[2], 5.417); // the decimal, not 65/12
@@ -169,8 +163,6 @@ TEST(BlendStorage, ConstantTablesAreZeroUntilWrittenThenExactDecimals)
 // loading breaks one of these.
 TEST(BlendStorage, ConstantsAgreeWithTheRatings)
 {
-    ResetBlendStorage();
-    FillConstantTables();
     std::array<double, ScaleCount> mean{}, sd{};
     for (int m = 0; m < ScaleCount; ++m) {
         for (const ScaleValues& row : BaseProfile)

@@ -1,5 +1,6 @@
 #include "app/program.h"
 #include "blend/BlendixFormula.h"
+#include "blend/blendcalc.h"
 #include "blend/blendstore.h"
 #include "blend/shapes.h"
 #include "forms/controls.h"
@@ -17,7 +18,7 @@
 #include <gtest/gtest.h>
 
 using forms::ScreenId;
-using modBlendix::ScaleValues;
+using blend::ScaleValues;
 using testutil::control;
 
 namespace {
@@ -73,7 +74,7 @@ QComboBox* list() { return control<QComboBox>("cboBase"); }
 void openWithProfile(const ScaleValues& profile)
 {
     testutil::open(ScreenId::Plofile);
-    modBlendix::UserProfile = profile;
+    testutil::blendState().UserProfile = profile;
     testutil::click(control<QAbstractButton>("cmdNext"));
     testutil::flushDeletes();
     ASSERT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("BlendixFormula"));
@@ -199,7 +200,7 @@ TEST(Formula, ListIsEditableUnsortedWithTheTwentyFourPerfumes)
     EXPECT_EQ(box->insertPolicy(), QComboBox::NoInsert);
     ASSERT_EQ(box->count(), 24);
     for (int i = 0; i < 24; ++i)
-        EXPECT_EQ(box->itemText(i), modBlendix::FamousPerfumes()[i]) << i;
+        EXPECT_EQ(box->itemText(i), blend::FamousPerfumes()[i]) << i;
     EXPECT_EQ(box->itemText(9), QStringLiteral("10 Paris")); // not sorted after "1  ..."
 }
 
@@ -221,16 +222,20 @@ TEST(Formula, OpensOnTheNearestBaseWithItsProposal)
     }
 }
 
-TEST(Formula, TablesAreWrittenAtTheFirstLoad)
+// The load scores the 24 bases into the run's state, where the proposals of
+// later picks read them.
+TEST(Formula, ScoresAreWrittenAtTheLoad)
 {
-    modBlendix::ResetBlendStorage();
     testutil::open(ScreenId::Plofile);
-    EXPECT_EQ(modBlendix::BaseProfile[13], ScaleValues{});
-    EXPECT_EQ(modBlendix::ComponentLoading[1][4], 0.0);
+    const blend::BlendState& state = testutil::blendState();
+    EXPECT_EQ(state.BaseScore[13], blend::ComponentValues{});
     testutil::click(control<QAbstractButton>("cmdNext"));
-    EXPECT_EQ(modBlendix::BaseProfile[13], (ScaleValues{2, 8, 2, 8, 2}));
-    EXPECT_EQ(modBlendix::ComponentLoading[1][4], 0.7378);
-    EXPECT_EQ(modBlendix::ScaleMean[2], 5.417);
+    blend::BlendState expected;
+    expected.UserProfile = {5, 5, 5, 5, 5};
+    blend::ComputeScores(expected);
+    EXPECT_EQ(state.BaseScore, expected.BaseScore);
+    EXPECT_EQ(state.UserScore, expected.UserScore);
+    EXPECT_EQ(state.BaseDistance[7], blend::Distance(expected.BaseScore[7], expected.UserScore));
 }
 
 TEST(Formula, PickingAPerfumeStartsTheProposalFromItsBase)
@@ -305,13 +310,13 @@ TEST(Formula, TheListTakesNoEntryBeforeTheNearestBase)
         SCOPED_TRACE(c.what);
         QList<int> taken;
         forms::Navigator::registerScreen(ScreenId::Formula, [&taken] {
-            auto* form = new BlendixFormula;
+            auto* form = new BlendixFormula(testutil::blendState());
             auto* box = form->findChild<QComboBox*>(QStringLiteral("cboBase"));
             QObject::connect(box, &QComboBox::currentIndexChanged, box, [&taken](int index) { taken << index; });
             return form;
         });
         openWithProfile(c.profile);
-        app::registerScreens();
+        app::registerScreens(testutil::runState());
         EXPECT_EQ(taken, c.taken);
     }
 }

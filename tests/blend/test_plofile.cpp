@@ -13,8 +13,7 @@
 #include <gtest/gtest.h>
 
 using forms::ScreenId;
-using modBlendix::ScaleValues;
-using modBlendix::UserProfile;
+using blend::ScaleValues;
 using testutil::control;
 
 namespace {
@@ -230,9 +229,9 @@ TEST(Plofile, FocusStartsOnNextThenScalesBottomUpThenReturn)
 TEST(Plofile, OpeningStoresTheNeutralProfileWhateverWasStored)
 {
     for (const ScaleValues before : {ScaleValues{}, ScaleValues{1, 2, 3, 8, 9}}) {
-        UserProfile = before;
+        testutil::blendState().UserProfile = before;
         testutil::open(ScreenId::Plofile);
-        EXPECT_EQ(UserProfile, (ScaleValues{5, 5, 5, 5, 5}));
+        EXPECT_EQ(testutil::blendState().UserProfile, (ScaleValues{5, 5, 5, 5, 5}));
         EXPECT_EQ(positions(), AllNeutral);
     }
 }
@@ -260,7 +259,7 @@ TEST(Plofile, ClicksOverwriteOnlyTheirScale)
     for (const Step& s : steps) {
         SCOPED_TRACE(QStringLiteral("%1(%2)").arg(QString::fromLatin1(Scales[s.scale])).arg(s.index).toStdString());
         testutil::click(option(s.scale, s.index));
-        EXPECT_EQ(UserProfile, s.profile);
+        EXPECT_EQ(testutil::blendState().UserProfile, s.profile);
         EXPECT_EQ(positions(), s.shown);
     }
 }
@@ -273,10 +272,10 @@ TEST(Plofile, BackFromTheRecipeScreenEverythingIsNeutralAgain)
     testutil::click(control<QAbstractButton>("cmdNext"));
     testutil::flushDeletes();
     EXPECT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("BlendixFormula"));
-    EXPECT_EQ(UserProfile, (ScaleValues{1, 5, 5, 9, 5})); // the recipe screen read this
+    EXPECT_EQ(testutil::blendState().UserProfile, (ScaleValues{1, 5, 5, 9, 5})); // the recipe screen read this
     testutil::click(control<QAbstractButton>("Command1"));
     testutil::flushDeletes();
     EXPECT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("BlendixPlofile"));
-    EXPECT_EQ(UserProfile, (ScaleValues{5, 5, 5, 5, 5}));
+    EXPECT_EQ(testutil::blendState().UserProfile, (ScaleValues{5, 5, 5, 5, 5}));
     EXPECT_EQ(positions(), AllNeutral);
 }

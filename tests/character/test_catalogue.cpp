@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace character;
 
 namespace {
@@ -57,7 +59,7 @@ std::vector<CatalogueRow> builtIn(int first, int last)
 
 TEST_F(CatalogueFile, MissingFileGivesTheBuiltInTable)
 {
-    const Catalogue c = LoadCatalogue();
+    const Catalogue c = LoadCatalogue(installation());
     expectRows(c, builtIn(1, 24));
     EXPECT_EQ(c.cell(3, 2), QStringLiteral("E.D.Issey \""));
     EXPECT_EQ(c.cell(3, 2).size(), 11);
@@ -75,7 +77,7 @@ TEST_F(CatalogueFile, TwentyFourRecordsInFileOrder)
     expected[0][1] = QStringLiteral("ソフィエル～ＮＥＣ①"); // code page 932's own characters
     text.replace(QStringLiteral("Coco"), expected[0][1]);
     write(text);
-    expectRows(LoadCatalogue(), expected);
+    expectRows(LoadCatalogue(installation()), expected);
 }
 
 TEST_F(CatalogueFile, QuotedFieldsAndAFieldWithAComma)
@@ -88,7 +90,7 @@ TEST_F(CatalogueFile, QuotedFieldsAndAFieldWithAComma)
     write(text);
     // Row 3's own double quote closes its quoted field: what follows is dropped.
     expected[2][1] = QStringLiteral("E.D.Issey ");
-    expectRows(LoadCatalogue(), expected);
+    expectRows(LoadCatalogue(installation()), expected);
 }
 
 TEST_F(CatalogueFile, RecordBrokenOverTwoLines)
@@ -97,15 +99,15 @@ TEST_F(CatalogueFile, RecordBrokenOverTwoLines)
     // Row 5 breaks after its third field.
     text.replace(QStringLiteral("05 カモリエ,E.D. Bulgari,3,"), QStringLiteral("05 カモリエ,E.D. Bulgari,3\r\n"));
     write(text);
-    expectRows(LoadCatalogue(), builtIn(1, 24));
+    expectRows(LoadCatalogue(installation()), builtIn(1, 24));
 }
 
 TEST_F(CatalogueFile, TwentyRecordsLeaveTheLastRowsEmptyEvenAfterAFullLoad)
 {
     write(lines(1, 24));
-    ASSERT_EQ(LoadCatalogue().rowCount, 24);
+    ASSERT_EQ(LoadCatalogue(installation()).rowCount, 24);
     write(lines(1, 20));
-    const Catalogue c = LoadCatalogue();
+    const Catalogue c = LoadCatalogue(installation());
     // The file ends with one line end: no 21st record.
     expectRows(c, builtIn(1, 20));
     const ColumnStatistics s = ComputeColumnStatistics(c);
@@ -125,7 +127,7 @@ TEST_F(CatalogueFile, MoreThanTwentyFourRecordsKeepTheFirst)
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.label);
         write(lines(1, 24) + tc.tail);
-        expectRows(LoadCatalogue(), builtIn(1, 24));
+        expectRows(LoadCatalogue(installation()), builtIn(1, 24));
     }
 }
 
@@ -134,11 +136,11 @@ TEST_F(CatalogueFile, FewerThanThreeRecordsFallBackToTheBuiltInTable)
     for (const QString& text : {QString(), lines(24, 24), lines(23, 24)}) {
         SCOPED_TRACE(text.size());
         write(text);
-        expectRows(LoadCatalogue(), builtIn(1, 24));
+        expectRows(LoadCatalogue(installation()), builtIn(1, 24));
     }
     // Three are enough.
     write(lines(22, 24));
-    expectRows(LoadCatalogue(), builtIn(22, 24));
+    expectRows(LoadCatalogue(installation()), builtIn(22, 24));
 }
 
 TEST_F(CatalogueFile, ShortLastRecordHasEmptyCells)
@@ -146,7 +148,7 @@ TEST_F(CatalogueFile, ShortLastRecordHasEmptyCells)
     write(lines(1, 3) + QStringLiteral("04 ロゼッタナ,Les Belles de Ricci,4\r\n"));
     std::vector<CatalogueRow> expected = builtIn(1, 4);
     expected[3][3] = expected[3][4] = expected[3][5] = QString();
-    expectRows(LoadCatalogue(), expected);
+    expectRows(LoadCatalogue(installation()), expected);
 }
 
 TEST_F(CatalogueFile, ColumnWithoutSpreadIsLoadedAndLeftOut)
@@ -157,7 +159,7 @@ TEST_F(CatalogueFile, ColumnWithoutSpreadIsLoadedAndLeftOut)
         text += line(row);
     }
     write(text);
-    const Catalogue c = LoadCatalogue();
+    const Catalogue c = LoadCatalogue(installation());
     ASSERT_EQ(c.rowCount, 24);
     const ColumnStatistics s = ComputeColumnStatistics(c);
     EXPECT_FALSE(s.spread[5]);
@@ -169,4 +171,31 @@ TEST_F(CatalogueFile, ColumnWithoutSpreadIsLoadedAndLeftOut)
     EXPECT_EQ(low.distance, high.distance);
     EXPECT_EQ(low.baseNumber[0], 7);
     EXPECT_EQ(low.distance[0], 0.0);
+}
+
+// The questionnaire always gets a table; the reason it is not the file's
+// stays with it.
+TEST_F(CatalogueFile, ReadingAnswersWhyTheFileWasNotUsed)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        media::FileProblem problem;
+        int firstRow; // of the built-in table that the rows equal
+        int lastRow;
+    } cases[] = {
+        {"missing", [] {}, media::FileProblem::Missing, 1, 24},
+        {"two records", [this] { write(lines(23, 24)); }, media::FileProblem::Empty, 1, 24},
+        {"a folder", [this] { mkdir(CatalogueFileName); }, media::FileProblem::NotAFile, 1, 24},
+        {"three records", [this] { write(lines(22, 24)); }, media::FileProblem::None, 22, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyProgramFolder();
+        installation() = media::Installation(programFolder());
+        c.make();
+        const media::Loaded<Catalogue> loaded = ReadCatalogueFile(installation());
+        EXPECT_EQ(loaded.problem, c.problem);
+        expectRows(loaded.value, builtIn(c.firstRow, c.lastRow));
+    }
 }

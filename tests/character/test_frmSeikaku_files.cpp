@@ -21,7 +21,7 @@ namespace {
 
 // The screen in a shop whose data files lie in a subfolder of the program
 // folder, written as code page 932 bytes with CR LF.
-class SeikakuWithFiles : public testutil::ProgramFolderTest {
+class SeikakuWithFiles : public testutil::ScreenFolderTest {
 protected:
     void TearDown() override
     {

@@ -13,8 +13,7 @@ namespace checkertest {
 
 Installation::Installation()
 {
-    EXPECT_TRUE(root_.isValid());
-    QDir().mkpath(folder());
+    EXPECT_TRUE(isValid());
     const auto& table = character::BuiltInCatalogue();
     for (const auto& row : table)
         catalogue << QStringList(row.begin(), row.end()).join(u',');
@@ -37,22 +36,14 @@ Installation::Installation()
     writePicture(at(QStringLiteral("mirufone.ico")));
 }
 
-QByteArray Installation::cp932Lines(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += cp932::encode(line) + "\r\n";
-    return bytes;
-}
-
 void Installation::writeCatalogue() const
 {
-    writeBytes(at(QStringLiteral("KosuiDataJN.txt")), cp932Lines(catalogue));
+    ASSERT_TRUE(testutil::writeFile(at(QStringLiteral("KosuiDataJN.txt")), testutil::cp932Lines(catalogue)));
 }
 
 void Installation::writeImages() const
 {
-    writeBytes(at(QStringLiteral("ImgData.txt")), cp932Lines(images));
+    ASSERT_TRUE(testutil::writeFile(at(QStringLiteral("ImgData.txt")), testutil::cp932Lines(images)));
 }
 
 void Installation::writePicture(const QString& path) const
@@ -61,23 +52,6 @@ void Installation::writePicture(const QString& path) const
     QImage image(16, 12, QImage::Format_RGB32);
     image.fill(qRgb(200, 120, 160));
     EXPECT_TRUE(image.save(path)) << path.toStdString();
-}
-
-void Installation::writeBytes(const QString& path, const QByteArray& bytes) const
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-void Installation::remove(const QString& relative) const
-{
-    const QString path = at(relative);
-    if (QFileInfo(path).isDir())
-        EXPECT_TRUE(QDir(path).removeRecursively());
-    else
-        EXPECT_TRUE(QFile::remove(path)) << path.toStdString();
 }
 
 } // namespace checkertest

@@ -5,12 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "support/installation.h"
+#include "support/qtprint.h"
 
 namespace checkertest {
 
@@ -18,16 +14,12 @@ namespace checkertest {
 // page 932 files with CR LF: the catalogue equal to the built-in table, an
 // image catalogue with the 24 bases as records 1 to 24 and the famous
 // perfumes after them, and a small picture for every record, the wall and
-// the tile marker. Tests change the lines or files and write again.
-class Installation {
+// the tile marker, all in the program folder, which lies in a temporary
+// folder so that a name such as "../x.jpg" can point at a real picture
+// outside it. Tests change the lines or files and write again.
+class Installation : public testutil::Installation {
 public:
     Installation();
-
-    // The program folder: a subfolder of the temporary folder, so that a
-    // name such as "../x.jpg" can point at a real picture outside it.
-    QString folder() const { return root_.path() + QStringLiteral("/prog"); }
-    QString outside() const { return root_.path(); }
-    QString at(const QString& relative) const { return folder() + u'/' + relative; }
 
     QStringList catalogue; // lines of KosuiDataJN.txt
     QStringList images;    // lines of ImgData.txt: "file,key"
@@ -36,13 +28,6 @@ public:
     void writeImages() const;
     // A small picture in the format its suffix names.
     void writePicture(const QString& path) const;
-    void writeBytes(const QString& path, const QByteArray& bytes) const;
-    void remove(const QString& relative) const;
-
-    static QByteArray cp932Lines(const QStringList& lines);
-
-private:
-    QTemporaryDir root_;
 };
 
 } // namespace checkertest

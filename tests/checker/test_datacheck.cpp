@@ -55,12 +55,12 @@ const std::vector<BrokenFolder>& brokenFolders()
 {
     static const std::vector<BrokenFolder> cases = {
         {"NoCatalogueFileUsesTheBuiltInTable",
-         [](Installation& i) { i.remove(QStringLiteral("KosuiDataJN.txt")); },
+         [](Installation& i) { EXPECT_TRUE(i.remove(QStringLiteral("KosuiDataJN.txt"))); },
          {{Kind::CatalogueBuiltIn, {}}},
          {}},
         {"CatalogueThatIsAFolderCannotBeRead",
          [](Installation& i) {
-             i.remove(QStringLiteral("KosuiDataJN.txt"));
+             EXPECT_TRUE(i.remove(QStringLiteral("KosuiDataJN.txt")));
              QDir().mkpath(i.at(QStringLiteral("KosuiDataJN.txt")));
          },
          {{Kind::CatalogueUnreadable, QStringLiteral("KosuiDataJN.txt")}},
@@ -69,6 +69,20 @@ const std::vector<BrokenFolder>& brokenFolders()
          [](Installation& i) { i.catalogue = i.catalogue.mid(0, 2); i.writeCatalogue(); },
          {{Kind::CatalogueTooFew, QStringLiteral("KosuiDataJN.txt")}},
          {Kind::CatalogueTooFew}},
+        {"CatalogueFilePastTheReadersCapIsReadInPart",
+         [](Installation& i) {
+             EXPECT_TRUE(i.put(QStringLiteral("KosuiDataJN.txt"),
+                               testutil::cp932Lines(i.catalogue) + QByteArray(5 * 1024 * 1024, ' ')));
+         },
+         {{Kind::FileTooLong, QStringLiteral("KosuiDataJN.txt")}, {Kind::CatalogueFile, QStringLiteral("KosuiDataJN.txt")}},
+         {Kind::FileTooLong}},
+        {"ImageCataloguePastTheReadersCapIsReadInPart",
+         [](Installation& i) {
+             EXPECT_TRUE(i.put(QStringLiteral("ImgData.txt"),
+                               testutil::cp932Lines(i.images) + QByteArray(5 * 1024 * 1024, ' ')));
+         },
+         {{Kind::FileTooLong, QStringLiteral("ImgData.txt")}, {Kind::ImgDataRecords, {}}},
+         {Kind::FileTooLong}},
         {"RecordsPastTheTwentyFourthAreIgnored",
          [](Installation& i) { i.catalogue << i.catalogue.mid(0, 2); i.writeCatalogue(); },
          {{Kind::IgnoredRecords, {}, 25}, {Kind::CatalogueFile, QStringLiteral("KosuiDataJN.txt")}},
@@ -121,14 +135,14 @@ const std::vector<BrokenFolder>& brokenFolders()
          {{Kind::NoPicture, QStringLiteral("Plaisirs")}, {Kind::Picture, QStringLiteral("Pleasures")}},
          {Kind::NoPicture}},
         {"MissingPictureFile",
-         [](Installation& i) { i.remove(QStringLiteral("base07.jpg")); },
+         [](Installation& i) { EXPECT_TRUE(i.remove(QStringLiteral("base07.jpg"))); },
          {{Kind::PictureMissing, QStringLiteral("base07.jpg"), 7},
           {Kind::PictureNotShown, base(7), 7},
           {Kind::PictureNotShown, impression::BaseEntry(7), 7},
           {Kind::PictureNotShown, QStringLiteral("7"), 7}},
          {Kind::PictureMissing, Kind::PictureNotShown}},
         {"FileNamedJpgThatIsNoPicture",
-         [](Installation& i) { i.writeBytes(i.at(QStringLiteral("base07.jpg")), "not a picture\r\n"); },
+         [](Installation& i) { EXPECT_TRUE(i.put(QStringLiteral("base07.jpg"), "not a picture\r\n")); },
          {{Kind::NotAPicture, QStringLiteral("base07.jpg"), 7}, {Kind::PictureNotShown, QStringLiteral("7"), 7}},
          {Kind::NotAPicture, Kind::PictureNotShown}},
         {"EmptyKeyMatchesEverything",
@@ -164,7 +178,7 @@ const std::vector<BrokenFolder>& brokenFolders()
          {{Kind::UnsafeName, {}, 7}, {Kind::PictureNotShown, base(7), 7}},
          {Kind::UnsafeName, Kind::PictureNotShown}},
         {"NoImageCatalogueMeansNoPictures",
-         [](Installation& i) { i.remove(QStringLiteral("ImgData.txt")); },
+         [](Installation& i) { EXPECT_TRUE(i.remove(QStringLiteral("ImgData.txt"))); },
          {{Kind::ImgDataMissing, {}},
           {Kind::NoPicture, base(1)},
           {Kind::NoPicture, impression::BaseEntry(24)},
@@ -182,8 +196,8 @@ const std::vector<BrokenFolder>& brokenFolders()
          {}},
         {"EverythingInOneSubfolderIsFound",
          [](Installation& i) {
-             QDir().rename(i.folder(), i.outside() + QStringLiteral("/data"));
-             QDir().mkpath(i.folder());
+             QDir().rename(i.programFolder(), i.outside() + QStringLiteral("/data"));
+             QDir().mkpath(i.programFolder());
              QDir().rename(i.outside() + QStringLiteral("/data"), i.at(QStringLiteral("data")));
          },
          {{Kind::CatalogueFile, QDir::toNativeSeparators(QStringLiteral("data/KosuiDataJN.txt"))}},
@@ -197,7 +211,7 @@ const std::vector<BrokenFolder>& brokenFolders()
          {Kind::OutsideProgramFolder}},
         {"SubfolderBesideDataFilesWhenTheCatalogueIsMissing",
          [](Installation& i) {
-             i.remove(QStringLiteral("KosuiDataJN.txt"));
+             EXPECT_TRUE(i.remove(QStringLiteral("KosuiDataJN.txt")));
              QDir().mkpath(i.at(QStringLiteral("platforms")));
          },
          {{Kind::OutsideProgramFolder, {}}, {Kind::CatalogueBuiltIn, {}}},
@@ -213,7 +227,7 @@ TEST_P(BrokenFolderTest, GivesItsFindings)
     const BrokenFolder& c = GetParam();
     Installation install;
     c.breakIt(install);
-    const datacheck::Report report = datacheck::Check(install.folder());
+    const datacheck::Report report = datacheck::Check(install.programFolder());
 
     for (const Expected& e : c.expected) {
         const bool found = std::any_of(report.findings.begin(), report.findings.end(), [&](const auto& f) {
@@ -237,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Checker, BrokenFolderTest, ::testing::ValuesIn(brokenFo
 TEST(DataCheck, CleanInstallationNeedsNoAttention)
 {
     Installation install;
-    const datacheck::Report report = datacheck::Check(install.folder());
+    const datacheck::Report report = datacheck::Check(install.programFolder());
     EXPECT_EQ(report.exitCode(), 0) << describe(report);
     // Both forms of every base, and every lucky number, get their picture.
     int pictures = 0;
@@ -254,18 +268,16 @@ TEST(DataCheck, ShippedSampleInstallationNeedsNoAttention)
                              [](const auto& f) { return f.kind == Kind::NoPicture; }));
 }
 
-TEST(DataCheck, RestoresTheModuleState)
+// Each check starts as the program does, whatever an earlier check met.
+TEST(DataCheck, AnEarlierCheckChangesNothingInTheNext)
 {
-    Installation install;
-    modBlendix::ProgramFolder = QStringLiteral("/nowhere");
-    modBlendix::DataFolder = QStringLiteral("/nowhere/sub");
-    modBlendix::ResetImgTable();
-    datacheck::Check(install.folder());
-    EXPECT_EQ(modBlendix::ProgramFolder, QStringLiteral("/nowhere"));
-    EXPECT_EQ(modBlendix::DataFolder, QStringLiteral("/nowhere/sub"));
-    EXPECT_FALSE(modBlendix::ImgTable.isLoaded());
-    modBlendix::ProgramFolder.clear();
-    modBlendix::DataFolder.clear();
+    Installation clean;
+    Installation broken;
+    EXPECT_TRUE(broken.remove(QStringLiteral("ImgData.txt")));
+    broken.writePicture(broken.at(QStringLiteral("data/base01.jpg")));
+    const QStringList alone = datacheck::FormatReport(datacheck::Check(clean.programFolder())).mid(1);
+    datacheck::Check(broken.programFolder());
+    EXPECT_EQ(datacheck::FormatReport(datacheck::Check(clean.programFolder())).mid(1), alone);
 }
 
 // The checker's verdict on a name agrees with the locator, which refuses the
@@ -283,20 +295,16 @@ TEST(DataCheck, RefusedNamesAreTheOnesTheLocatorRefuses)
         {install.outside() + QStringLiteral("/x.jpg"), true},
         {QStringLiteral("base01.jpg"), false},
     };
-    const QString saved = modBlendix::ProgramFolder;
-    modBlendix::ProgramFolder = install.folder();
     for (const auto& n : names) {
-        EXPECT_EQ(datacheck::IsRefusedName(n.name), n.refused) << n.name.toStdString();
-        modBlendix::DataFolder.clear();
-        const bool found = !modBlendix::FindDataFile(n.name).isEmpty();
+        EXPECT_EQ(media::IsRefusedName(n.name), n.refused) << n.name.toStdString();
+        media::Installation installation(install.programFolder());
+        const bool found = !media::FindDataFile(installation, n.name).isEmpty();
         if (n.name != QStringLiteral("..\\x.jpg")) { // a plain name on this file system
             EXPECT_EQ(found, !n.refused) << n.name.toStdString();
         }
     }
-    EXPECT_TRUE(datacheck::IsRefusedName(QStringLiteral("C:\\x.jpg")));
-    EXPECT_FALSE(datacheck::IsRefusedName(QStringLiteral("..x.jpg")));
-    modBlendix::ProgramFolder = saved;
-    modBlendix::DataFolder.clear();
+    EXPECT_TRUE(media::IsRefusedName(QStringLiteral("C:\\x.jpg")));
+    EXPECT_FALSE(media::IsRefusedName(QStringLiteral("..x.jpg")));
 }
 
 } // namespace

@@ -30,12 +30,12 @@ Outcome runChecker(const QStringList& args)
 TEST(CheckerProgram, ExitStatusAndLinesAsStaffSeeThem)
 {
     Installation install;
-    Outcome clean = runChecker({install.folder()});
+    Outcome clean = runChecker({install.programFolder()});
     EXPECT_EQ(clean.exitCode, 0) << clean.out.toStdString();
     EXPECT_TRUE(clean.out.contains(QStringLiteral("確認が必要なことはありません / nothing needs attention")));
 
     ASSERT_TRUE(QFile::remove(install.at(QStringLiteral("base07.jpg"))));
-    Outcome broken = runChecker({install.folder()});
+    Outcome broken = runChecker({install.programFolder()});
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_TRUE(broken.out.contains(
         QStringLiteral("[エラー error] 画像がありません / picture file missing: base07.jpg (record 7)\n")))
@@ -44,7 +44,7 @@ TEST(CheckerProgram, ExitStatusAndLinesAsStaffSeeThem)
     Outcome nowhere = runChecker({install.at(QStringLiteral("no-such-folder"))});
     EXPECT_EQ(nowhere.exitCode, 2);
     EXPECT_TRUE(nowhere.err.contains(QStringLiteral("no such folder")));
-    EXPECT_EQ(runChecker({install.folder(), install.folder()}).exitCode, 2);
+    EXPECT_EQ(runChecker({install.programFolder(), install.programFolder()}).exitCode, 2);
     EXPECT_EQ(runChecker({QStringLiteral("--bogus")}).exitCode, 2);
     EXPECT_EQ(runChecker({QStringLiteral("--help")}).exitCode, 0);
 }

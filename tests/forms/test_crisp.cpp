@@ -8,7 +8,7 @@
 #include "impression/charactorart.h"
 #include "lucky/drawingarea.h"
 #include "lucky/luckyart.h"
-#include "media/locator.h"
+#include "media/installation.h"
 #include "media/showpicture.h"
 #include "support/testutil.h"
 
@@ -207,15 +207,13 @@ TEST(Crisp, PhotographsAreScaledSmoothlyFromTheirOwnPixels)
         for (int x = 0; x < 8; ++x)
             board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
     ASSERT_TRUE(board.save(folder.filePath(QStringLiteral("board.png"))));
-    const QString savedProgram = modBlendix::ProgramFolder, savedData = modBlendix::DataFolder;
-    modBlendix::ProgramFolder = modBlendix::DataFolder = folder.path();
+    media::Installation installation(folder.path());
+    installation.DataFolder = folder.path();
 
     QWidget window;
     auto* box = new QLabel(&window);
     box->setObjectName(QStringLiteral("Picture9"));
-    modBlendix::ShowPicture(box, QStringLiteral("board.png"));
-    modBlendix::ProgramFolder = savedProgram;
-    modBlendix::DataFolder = savedData;
+    media::ShowPicture(installation, box, QStringLiteral("board.png"));
 
     const QPixmap shown = box->pixmap();
     ASSERT_FALSE(shown.isNull());

@@ -69,7 +69,7 @@ QStringList marked()
 
 // A program folder whose data subfolder holds the image catalogue in code page
 // 932, its pictures and, where a test wants it, the tile marker.
-class CharactorPictures : public testutil::ProgramFolderTest {
+class CharactorPictures : public testutil::ScreenFolderTest {
 protected:
     void SetUp() override
     {

@@ -84,7 +84,7 @@ const QSize WallSize(420, 330);
 
 // A fresh run of the program: the source at its start, no data folder, the
 // image catalogue unloaded, and an installation in a temporary program folder.
-class LuckyScreen : public testutil::ProgramFolderTest {
+class LuckyScreen : public testutil::ScreenFolderTest {
 protected:
     void SetUp() override
     {
@@ -388,7 +388,7 @@ TEST_F(LuckyScreen, TheSameNumberOfTicksFromAFreshStartGivesTheSameRow)
             lucky::nextTick(reference);
         for (int run = 0; run < 2; ++run) {
             lucky::randomSource().reset(); // a new start of the program
-            modBlendix::ResetImgTable();
+            installation() = media::Installation(programFolder());
             testutil::open(ScreenId::Lucky);
             testutil::click(control<QAbstractButton>("cmdStart"));
             tick(ticks);

@@ -90,7 +90,7 @@ protected:
     QString file(const QByteArray& bytes)
     {
         const QString path = dir.filePath(u"data.txt"_s);
-        EXPECT_TRUE(testutil::write(path, bytes));
+        EXPECT_TRUE(testutil::writeFile(path, bytes));
         return path;
     }
     QTemporaryDir dir;

@@ -1,10 +1,10 @@
 #include "media/imgcatalogue.h"
 
+#include "media/fieldreader.h"
 #include "support/installation.h"
 
-using modBlendix::ImgFileByName;
-using modBlendix::ImgFileByNumber;
-using modBlendix::ImgTable;
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(ImgCatalogue, LookUpByName)
         SCOPED_TRACE(c.name.toStdString());
         // A deep copy: a write through the shared text would change a plain copy too.
         const QString copy(c.name.constData(), c.name.size());
-        EXPECT_EQ(ImgFileByName(c.name), c.file);
+        EXPECT_EQ(media::ImgFileByName(installation(), c.name), c.file);
         EXPECT_EQ(c.name, copy) << "the look-up changed the caller's text";
     }
 }
@@ -66,50 +66,50 @@ TEST_F(ImgCatalogue, LookUpByNumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(ImgFileByNumber(c.n), c.file);
+        EXPECT_EQ(media::ImgFileByNumber(installation(), c.n), c.file);
     }
-    ASSERT_EQ(ImgTable.column[0].size(), 8);
-    EXPECT_EQ(ImgTable.column[0].at(0), QString()) << "row 0 is present and empty";
-    EXPECT_EQ(ImgTable.column[1].at(0), QString());
+    ASSERT_EQ(installation().ImgTable.column[0].size(), 8);
+    EXPECT_EQ(installation().ImgTable.column[0].at(0), QString()) << "row 0 is present and empty";
+    EXPECT_EQ(installation().ImgTable.column[1].at(0), QString());
 }
 
 TEST_F(ImgCatalogue, EmptyKeyMatchesEveryName)
 {
     catalogue({u"a.jpg,Key"_s, u"any.jpg,\"  \""_s, u"b.jpg,Other"_s});
-    EXPECT_EQ(ImgFileByName(u"Other"_s), u"any.jpg"_s);
-    EXPECT_EQ(ImgFileByName(u"Key"_s), u"a.jpg"_s);
+    EXPECT_EQ(media::ImgFileByName(installation(), u"Other"_s), u"any.jpg"_s);
+    EXPECT_EQ(media::ImgFileByName(installation(), u"Key"_s), u"a.jpg"_s);
 }
 
 TEST_F(ImgCatalogue, LoadedOnFirstUseAndRetriedWhileMissingOrEmpty)
 {
-    EXPECT_EQ(ImgFileByNumber(1), QString());
-    EXPECT_FALSE(ImgTable.isLoaded());
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 1), QString());
+    EXPECT_FALSE(installation().ImgTable.isLoaded());
     put(u"ImgData.txt"_s, QByteArray());
-    EXPECT_EQ(ImgFileByName(u"ロゼッタナ"_s), QString());
-    EXPECT_FALSE(ImgTable.isLoaded());
+    EXPECT_EQ(media::ImgFileByName(installation(), u"ロゼッタナ"_s), QString());
+    EXPECT_FALSE(installation().ImgTable.isLoaded());
 
-    modBlendix::DataFolder.clear();
+    installation().DataFolder.clear();
     catalogue(sample);
-    EXPECT_EQ(ImgFileByName(u"ロゼッタナ"_s), u"04.jpg"_s);
+    EXPECT_EQ(media::ImgFileByName(installation(), u"ロゼッタナ"_s), u"04.jpg"_s);
 
     // Never reloaded once it has a record.
     catalogue({u"changed.jpg,ロゼッタナ"_s});
-    EXPECT_EQ(ImgFileByName(u"ロゼッタナ"_s), u"04.jpg"_s);
-    EXPECT_EQ(ImgFileByNumber(1), u"04.jpg"_s);
+    EXPECT_EQ(media::ImgFileByName(installation(), u"ロゼッタナ"_s), u"04.jpg"_s);
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 1), u"04.jpg"_s);
 }
 
 TEST_F(ImgCatalogue, CatalogueThatIsAFolderGivesNothing)
 {
     mkdir(u"ImgData.txt"_s);
-    EXPECT_EQ(ImgFileByNumber(1), QString());
-    EXPECT_EQ(ImgFileByName(u"x"_s), QString());
-    EXPECT_FALSE(ImgTable.isLoaded());
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 1), QString());
+    EXPECT_EQ(media::ImgFileByName(installation(), u"x"_s), QString());
+    EXPECT_FALSE(installation().ImgTable.isLoaded());
 }
 
 TEST_F(ImgCatalogue, FoundInASubfolder)
 {
     put(u"data/ImgData.txt"_s, testutil::cp932Lines({u"a.jpg,ルミナーレ"_s}));
-    EXPECT_EQ(ImgFileByNumber(1), u"a.jpg"_s);
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 1), u"a.jpg"_s);
 }
 
 TEST_F(ImgCatalogue, HalfRecordAtTheEndIsLeftOut)
@@ -127,11 +127,11 @@ TEST_F(ImgCatalogue, HalfRecordAtTheEndIsLeftOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        modBlendix::ResetImgTable();
-        modBlendix::DataFolder.clear();
+        installation().ImgTable = {};
+        installation().DataFolder.clear();
         put(u"ImgData.txt"_s, c.bytes);
-        EXPECT_EQ(modBlendix::LoadImgData(), c.records);
-        EXPECT_EQ(ImgFileByNumber(c.records + 1), QString());
+        EXPECT_EQ(media::LoadImgData(installation()).value, c.records);
+        EXPECT_EQ(media::ImgFileByNumber(installation(), c.records + 1), QString());
     }
 }
 
@@ -141,10 +141,101 @@ TEST_F(ImgCatalogue, AtMost32767Records)
     for (int i = 1; i <= 32770; ++i)
         bytes += "p" + QByteArray::number(i) + ".jpg,#" + QByteArray::number(i) + "#\r\n";
     put(u"ImgData.txt"_s, bytes);
-    EXPECT_EQ(modBlendix::LoadImgData(), 32767);
-    EXPECT_EQ(ImgFileByNumber(32767), u"p32767.jpg"_s);
-    EXPECT_EQ(ImgFileByNumber(32768), QString());
-    EXPECT_EQ(ImgFileByName(u"#32767#"_s), u"p32767.jpg"_s);
-    EXPECT_EQ(ImgFileByName(u"#32768#"_s), QString());
-    EXPECT_EQ(ImgTable.highestRow(), 32767);
+    EXPECT_EQ(media::LoadImgData(installation()).value, 32767);
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 32767), u"p32767.jpg"_s);
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 32768), QString());
+    EXPECT_EQ(media::ImgFileByName(installation(), u"#32767#"_s), u"p32767.jpg"_s);
+    EXPECT_EQ(media::ImgFileByName(installation(), u"#32768#"_s), QString());
+    EXPECT_EQ(installation().ImgTable.highestRow(), 32767);
+}
+
+namespace {
+
+// Warning lines of the data-file log while it lives.
+class LogRecorder {
+public:
+    LogRecorder()
+    {
+        recorder() = this;
+        previous_ = qInstallMessageHandler(&LogRecorder::handle);
+    }
+    ~LogRecorder()
+    {
+        qInstallMessageHandler(previous_);
+        recorder() = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static LogRecorder*& recorder()
+    {
+        static LogRecorder* current = nullptr;
+        return current;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "mirufone.datafiles") == 0)
+            recorder()->lines << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+} // namespace
+
+// Every way the file can fail keeps its own reason, and the table stays
+// unloaded; a file past the reader's cap is read in part and says so.
+TEST_F(ImgCatalogue, LoadAnswersWhyTheFileWasNotUsed)
+{
+    QByteArray tooLong = "a.jpg,A\r\n";
+    tooLong += QByteArray(FieldReader::kMaxFileBytes, ' ');
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        short records;
+        media::FileProblem problem;
+    } cases[] = {
+        {"missing", [] {}, 0, media::FileProblem::Missing},
+        {"empty", [this] { put(u"ImgData.txt"_s, QByteArray()); }, 0, media::FileProblem::Empty},
+        {"half a record", [this] { put(u"ImgData.txt"_s, "a.jpg"); }, 0, media::FileProblem::Empty},
+        {"a folder", [this] { mkdir(u"ImgData.txt"_s); }, 0, media::FileProblem::NotAFile},
+        {"too long", [this, &tooLong] { put(u"ImgData.txt"_s, tooLong); }, 1, media::FileProblem::TooLong},
+        {"good", [this] { catalogue(sample); }, 7, media::FileProblem::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case in a program folder of its own, as a fresh run.
+        emptyProgramFolder();
+        installation() = media::Installation(programFolder());
+        c.make();
+        const media::Loaded<short> loaded = media::LoadImgData(installation());
+        EXPECT_EQ(loaded.value, c.records);
+        EXPECT_EQ(loaded.problem, c.problem);
+        EXPECT_EQ(bool(loaded), c.records > 0);
+        EXPECT_EQ(installation().ImgTable.isLoaded(), c.records > 0);
+    }
+}
+
+// The look-ups retry a missing file at every call; the log says so once, and
+// again only when the reason changes.
+TEST_F(ImgCatalogue, EachReasonIsLoggedOnce)
+{
+    LogRecorder log;
+    for (int i = 0; i < 3; ++i) {
+        media::ImgFileByNumber(installation(), 1);
+        media::ImgFileByName(installation(), u"ロゼッタナ"_s);
+    }
+    ASSERT_EQ(log.lines.size(), 1) << log.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines[0].contains(u"ImgData.txt"_s) && log.lines[0].contains(u"missing"_s))
+        << log.lines[0].toStdString();
+
+    put(u"ImgData.txt"_s, QByteArray());
+    installation().DataFolder.clear();
+    media::ImgFileByNumber(installation(), 1);
+    media::ImgFileByNumber(installation(), 1);
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines[1].contains(u"empty"_s)) << log.lines[1].toStdString();
+
+    catalogue(sample);
+    EXPECT_EQ(media::ImgFileByNumber(installation(), 1), u"04.jpg"_s);
+    EXPECT_EQ(log.lines.size(), 2) << "a file that is read is not logged";
 }

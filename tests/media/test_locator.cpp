@@ -5,8 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 
-using modBlendix::DataFolder;
-using modBlendix::FindDataFile;
+using media::FindDataFile;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,7 +16,7 @@ protected:
     QStringList listedSubfolders() const
     {
         QStringList names;
-        QDirIterator it(dir.path(), QDir::Dirs | QDir::NoDotAndDotDot);
+        QDirIterator it(programFolder(), QDir::Dirs | QDir::NoDotAndDotDot);
         while (it.hasNext()) {
             it.next();
             names.append(it.fileName());
@@ -34,7 +33,7 @@ protected:
 
 TEST_F(Locator, SequencesOfLookups)
 {
-    // Each step: the name asked for, the expected result and DataFolder after
+    // Each step: the name asked for, the expected result and installation().DataFolder after
     // it, relative to the program folder ("" = the program folder itself,
     // "-" = an empty result).
     struct Step {
@@ -75,14 +74,13 @@ TEST_F(Locator, SequencesOfLookups)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir fresh;
-        modBlendix::ProgramFolder = fresh.path();
-        DataFolder.clear();
+        installation() = media::Installation(fresh.path());
         for (const QString& f : c.files) {
             const QString full = fresh.path() + u'/' + f;
             if (f.endsWith(u'/'))
                 ASSERT_TRUE(QDir().mkpath(full));
             else
-                ASSERT_TRUE(testutil::write(full, "x"));
+                ASSERT_TRUE(testutil::writeFile(full, "x"));
         }
         auto folder = [&](const QString& rel) {
             return rel.isEmpty() ? fresh.path() : path(fresh.path(), rel);
@@ -90,8 +88,8 @@ TEST_F(Locator, SequencesOfLookups)
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.name.toStdString());
             const QString expected = s.foundIn == u"-" ? QString() : path(folder(s.foundIn), s.name);
-            EXPECT_EQ(FindDataFile(s.name), expected);
-            EXPECT_EQ(DataFolder, folder(s.dataFolder));
+            EXPECT_EQ(FindDataFile(installation(), s.name), expected);
+            EXPECT_EQ(installation().DataFolder, folder(s.dataFolder));
         }
     }
 }
@@ -103,8 +101,8 @@ TEST_F(Locator, NameFoundNowhereLeavesTheLastSubfolderListed)
     put(u"zz-plain-file"_s);
     const QStringList listed = listedSubfolders();
     ASSERT_EQ(listed.size(), 4);
-    EXPECT_EQ(FindDataFile(u"missing.jpg"_s), QString());
-    EXPECT_EQ(DataFolder, path(dir.path(), listed.last()));
+    EXPECT_EQ(FindDataFile(installation(), u"missing.jpg"_s), QString());
+    EXPECT_EQ(installation().DataFolder, path(programFolder(), listed.last()));
 }
 
 TEST_F(Locator, FirstSubfolderInListingOrderWins)
@@ -112,15 +110,15 @@ TEST_F(Locator, FirstSubfolderInListingOrderWins)
     for (const char* sub : {"b", "a", "c"})
         put(QString::fromLatin1(sub) + u"/pic.jpg"_s);
     const QString first = listedSubfolders().first();
-    EXPECT_EQ(FindDataFile(u"pic.jpg"_s), path(path(dir.path(), first), u"pic.jpg"_s));
+    EXPECT_EQ(FindDataFile(installation(), u"pic.jpg"_s), path(path(programFolder(), first), u"pic.jpg"_s));
 }
 
 TEST_F(Locator, PlainFilesAreNeverTakenForSubfolders)
 {
-    // Taken for a folder, the plain file would become DataFolder.
+    // Taken for a folder, the plain file would become installation().DataFolder.
     put(u"notafolder"_s);
-    EXPECT_EQ(FindDataFile(u"x"_s), QString());
-    EXPECT_EQ(DataFolder, dir.path());
+    EXPECT_EQ(FindDataFile(installation(), u"x"_s), QString());
+    EXPECT_EQ(installation().DataFolder, programFolder());
 }
 
 TEST_F(Locator, NamesReachingOutsideTheDataFoldersAreNotFound)
@@ -131,22 +129,22 @@ TEST_F(Locator, NamesReachingOutsideTheDataFoldersAreNotFound)
     for (const QString& name : {outside, u"../secret.txt"_s, u"data/../secret.txt"_s, u"..\\secret.txt"_s,
                                 u"/etc/passwd"_s, u"\\secret.txt"_s, u"C:\\secret.txt"_s, u".."_s}) {
         SCOPED_TRACE(name.toStdString());
-        modBlendix::DataFolder = at(u"data"_s);
-        EXPECT_EQ(FindDataFile(name), QString());
+        installation().DataFolder = at(u"data"_s);
+        EXPECT_EQ(FindDataFile(installation(), name), QString());
     }
 }
 
 TEST_F(Locator, NoProgramFolderFindsNothing)
 {
-    modBlendix::ProgramFolder.clear();
-    EXPECT_EQ(FindDataFile(u"etc"_s), QString());
+    installation().ProgramFolder.clear();
+    EXPECT_EQ(FindDataFile(installation(), u"etc"_s), QString());
 }
 
 TEST_F(Locator, SubfolderLinkLoopDoesNotHang)
 {
     put(u"data/a.jpg"_s);
-    if (!QFile::link(dir.path(), at(u"loop"_s)))
+    if (!QFile::link(programFolder(), at(u"loop"_s)))
         GTEST_SKIP() << "no symbolic links here";
-    EXPECT_EQ(FindDataFile(u"missing.jpg"_s), QString());
-    EXPECT_EQ(FindDataFile(u"a.jpg"_s), path(at(u"data"_s), u"a.jpg"_s));
+    EXPECT_EQ(FindDataFile(installation(), u"missing.jpg"_s), QString());
+    EXPECT_EQ(FindDataFile(installation(), u"a.jpg"_s), path(at(u"data"_s), u"a.jpg"_s));
 }

@@ -15,9 +15,6 @@
 #include <span>
 
 using media::FieldReader;
-using modBlendix::FindDataFile;
-using modBlendix::ImgFileByName;
-using modBlendix::ImgFileByNumber;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -90,23 +87,14 @@ class SampleData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = modBlendix::ProgramFolder;
-        modBlendix::ProgramFolder = kDataDir;
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
-    }
-    void TearDown() override
-    {
-        modBlendix::ProgramFolder = saved;
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
+        installation.ProgramFolder = kDataDir;
     }
 
     // The picture lies in the data folder and reads as a picture of that size.
-    static void expectPicture(const QString& file, QSize size)
+    void expectPicture(const QString& file, QSize size)
     {
         SCOPED_TRACE(file.toStdString());
-        const QString path = FindDataFile(file);
+        const QString path = media::FindDataFile(installation, file);
         ASSERT_FALSE(path.isEmpty());
         QImageReader reader(path);
         const QImage image = reader.read();
@@ -114,7 +102,7 @@ protected:
         EXPECT_EQ(image.size(), size);
     }
 
-    QString saved;
+    media::Installation installation;
 };
 
 TEST_F(SampleData, EveryBaseTextFindsItsPictureAndTheDrawFindsItsNumber)
@@ -123,9 +111,9 @@ TEST_F(SampleData, EveryBaseTextFindsItsPictureAndTheDrawFindsItsNumber)
         SCOPED_TRACE(b.number);
         const QString resultBox = twoDigits(b.number) + u' ' + b.name; // "01 ルミナーレ"
         const QString list = u'(' + twoDigits(b.number) + u") "_s + b.name; // "(01) ルミナーレ"
-        EXPECT_EQ(ImgFileByName(resultBox), b.file);
-        EXPECT_EQ(ImgFileByName(list), b.file);
-        EXPECT_EQ(ImgFileByNumber(b.number), b.file);
+        EXPECT_EQ(media::ImgFileByName(installation, resultBox), b.file);
+        EXPECT_EQ(media::ImgFileByName(installation, list), b.file);
+        EXPECT_EQ(media::ImgFileByNumber(installation, b.number), b.file);
         expectPicture(b.file, QSize(400, 300));
     }
 }
@@ -135,7 +123,7 @@ TEST_F(SampleData, EveryPerfumeInEitherSpellingFindsItsPicture)
     for (const auto& table : {std::span<const Perfume>(kCataloguePerfumes), std::span<const Perfume>(kTilePerfumes)})
         for (const Perfume& p : table) {
             SCOPED_TRACE(p.text.toStdString());
-            EXPECT_EQ(ImgFileByName(p.text), p.file);
+            EXPECT_EQ(media::ImgFileByName(installation, p.text), p.file);
             expectPicture(p.file, QSize(320, 240));
         }
 }
@@ -143,9 +131,9 @@ TEST_F(SampleData, EveryPerfumeInEitherSpellingFindsItsPicture)
 TEST_F(SampleData, PlaceholdersAndEmptyBoxesGetNoPicture)
 {
     for (const QString& text : {u"おすすめ　No.１"_s, u"おすすめ　No.2"_s, u"おすすめ　No.3"_s, QString()})
-        EXPECT_EQ(ImgFileByName(text), QString()) << text.toStdString();
-    EXPECT_EQ(ImgFileByNumber(0), QString());
-    EXPECT_EQ(ImgFileByNumber(49), QString());
+        EXPECT_EQ(media::ImgFileByName(installation, text), QString()) << text.toStdString();
+    EXPECT_EQ(media::ImgFileByNumber(installation, 0), QString());
+    EXPECT_EQ(media::ImgFileByNumber(installation, 49), QString());
 }
 
 // The tables above must cover what the program actually shows.
@@ -174,7 +162,7 @@ TEST_F(SampleData, WallAndMarkerArePictures)
 TEST_F(SampleData, CatalogueFileReadsBackAsTheBuiltInTable)
 {
     FieldReader reader;
-    ASSERT_TRUE(reader.open(FindDataFile(u"KosuiDataJN.txt"_s)));
+    ASSERT_TRUE(reader.open(media::FindDataFile(installation, u"KosuiDataJN.txt"_s)));
     for (const auto& row : character::BuiltInCatalogue())
         for (const QString& cell : row) {
             ASSERT_FALSE(reader.atEnd());
@@ -200,11 +188,11 @@ TEST_F(SampleData, TextFilesEndEveryLineWithCrLf)
 TEST_F(SampleData, FolderHoldsNothingElse)
 {
     QSet<QString> expected = {u"ImgData.txt"_s, u"KosuiDataJN.txt"_s, u"Wall.jpg"_s, u"mirufone.ico"_s, u"README.md"_s};
-    for (int n = 1; !ImgFileByNumber(n).isEmpty(); ++n)
-        expected.insert(ImgFileByNumber(n));
+    for (int n = 1; !media::ImgFileByNumber(installation, n).isEmpty(); ++n)
+        expected.insert(media::ImgFileByNumber(installation, n));
     const QStringList present = QDir(kDataDir).entryList(QDir::Files | QDir::Hidden | QDir::System);
     EXPECT_EQ(QSet<QString>(present.begin(), present.end()), expected);
-    EXPECT_EQ(modBlendix::ImgTable.highestRow(), 48);
+    EXPECT_EQ(installation.ImgTable.highestRow(), 48);
 }
 
 } // namespace

@@ -15,8 +15,6 @@
 
 #include <memory>
 
-using modBlendix::DataFolder;
-using modBlendix::ShowPicture;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -158,23 +156,23 @@ TEST_F(ShowPictureTest, ScaledModeFollowsThePicturesProportionsAtTheControlsHeig
         put(u"pics/"_s + c.file, c.bytes);
         forms::setTwipsGeometry(image, 600, 900, 2000, 1500);
         image->hide();
-        ShowPicture(image, c.file);
+        media::ShowPicture(installation(), image, c.file);
         EXPECT_FALSE(image->pixmap().isNull());
         EXPECT_TRUE(image->hasScaledContents());
         EXPECT_TRUE(image->isVisible()) << "shown even when hidden before";
         EXPECT_EQ(testutil::twipsGeometry(image), QRect(600, 900, c.width, 1500));
     }
     EXPECT_TRUE(seams.warnings.isEmpty());
-    EXPECT_EQ(DataFolder, at(u"pics"_s));
+    EXPECT_EQ(installation().DataFolder, at(u"pics"_s));
 }
 
 TEST_F(ShowPictureTest, WidthFollowsTheLatestPictureLoadedAfresh)
 {
     put(u"p.gif"_s, gif(40, 20));
-    ShowPicture(image, u"p.gif"_s);
+    media::ShowPicture(installation(), image, u"p.gif"_s);
     EXPECT_EQ(testutil::twipsGeometry(image), QRect(600, 900, 3000, 1500));
     put(u"p.gif"_s, gif(10, 30)); // same name, new picture: nothing is cached
-    ShowPicture(image, u"p.gif"_s);
+    media::ShowPicture(installation(), image, u"p.gif"_s);
     EXPECT_EQ(testutil::twipsGeometry(image), QRect(600, 900, 495, 1500)); // 500 -> 33 px
     EXPECT_EQ(image->pixmap().size(), QSize(10, 30));
 }
@@ -182,18 +180,18 @@ TEST_F(ShowPictureTest, WidthFollowsTheLatestPictureLoadedAfresh)
 TEST_F(ShowPictureTest, EmptyNameOnlyClears)
 {
     put(u"p.gif"_s, gif(40, 20));
-    ShowPicture(image, u"p.gif"_s);
-    ShowPicture(box, u"p.gif"_s);
-    ShowPicture(button, u"p.gif"_s);
+    media::ShowPicture(installation(), image, u"p.gif"_s);
+    media::ShowPicture(installation(), box, u"p.gif"_s);
+    media::ShowPicture(installation(), button, u"p.gif"_s);
     const QRect imageGeometry = image->geometry();
-    DataFolder.clear();
+    installation().DataFolder.clear();
     for (QWidget* w : {static_cast<QWidget*>(image), static_cast<QWidget*>(box), static_cast<QWidget*>(button)})
-        ShowPicture(w, QString());
+        media::ShowPicture(installation(), w, QString());
     EXPECT_TRUE(image->pixmap().isNull());
     EXPECT_TRUE(box->pixmap().isNull());
     EXPECT_TRUE(button->icon().isNull());
     EXPECT_EQ(image->geometry(), imageGeometry);
-    EXPECT_EQ(DataFolder, QString()) << "no search";
+    EXPECT_EQ(installation().DataFolder, QString()) << "no search";
     EXPECT_TRUE(seams.warnings.isEmpty());
 }
 
@@ -207,9 +205,9 @@ TEST_F(ShowPictureTest, PlainModeOnlyHandsOverThePicture)
     box->hide();
     const QRect boxGeometry = box->geometry(), buttonGeometry = button->geometry();
 
-    ShowPicture(box, u"wall.bmp"_s);
-    ShowPicture(button, u"mark.ico"_s);
-    ShowPicture(area, u"wall.bmp"_s);
+    media::ShowPicture(installation(), box, u"wall.bmp"_s);
+    media::ShowPicture(installation(), button, u"mark.ico"_s);
+    media::ShowPicture(installation(), area, u"wall.bmp"_s);
 
     EXPECT_EQ(box->pixmap().size(), QSize(120, 45));
     EXPECT_EQ(box->geometry(), boxGeometry);
@@ -224,18 +222,18 @@ TEST_F(ShowPictureTest, PlainModeOnlyHandsOverThePicture)
 TEST_F(ShowPictureTest, FileNotFoundClearsWithoutMessage)
 {
     put(u"p.gif"_s, gif(40, 20));
-    ShowPicture(image, u"p.gif"_s);
-    ShowPicture(box, u"p.gif"_s);
+    media::ShowPicture(installation(), image, u"p.gif"_s);
+    media::ShowPicture(installation(), box, u"p.gif"_s);
     const QRect imageGeometry = image->geometry();
-    ShowPicture(image, u"missing.gif"_s);
-    ShowPicture(box, u"missing.gif"_s);
-    ShowPicture(image, u"../p.gif"_s);
+    media::ShowPicture(installation(), image, u"missing.gif"_s);
+    media::ShowPicture(installation(), box, u"missing.gif"_s);
+    media::ShowPicture(installation(), image, u"../p.gif"_s);
     EXPECT_TRUE(image->pixmap().isNull());
     EXPECT_TRUE(box->pixmap().isNull());
     EXPECT_EQ(image->geometry(), imageGeometry);
     EXPECT_TRUE(image->isVisible());
     EXPECT_TRUE(seams.warnings.isEmpty());
-    EXPECT_EQ(DataFolder, dir.path()) << "kept";
+    EXPECT_EQ(installation().DataFolder, programFolder()) << "kept";
 }
 
 TEST_F(ShowPictureTest, UnreadablePictureWarnsOnceAndEmptiesDataFolder)
@@ -254,7 +252,7 @@ TEST_F(ShowPictureTest, UnreadablePictureWarnsOnceAndEmptiesDataFolder)
     forms::setWarningHook([&](QWidget* parent, const QString& title, const QString& text) {
         seams.titles << title;
         seams.warnings << text;
-        dataFolderAtWarning = DataFolder;
+        dataFolderAtWarning = installation().DataFolder;
         EXPECT_EQ(parent, window.get());
     });
     for (QWidget* target : {static_cast<QWidget*>(image), static_cast<QWidget*>(box)}) {
@@ -262,19 +260,19 @@ TEST_F(ShowPictureTest, UnreadablePictureWarnsOnceAndEmptiesDataFolder)
             SCOPED_TRACE(target->objectName().toStdString() + " " + c.name);
             put(u"pics/"_s + c.file, c.bytes);
             put(u"pics/good.gif"_s, gif(40, 20));
-            ShowPicture(target, u"good.gif"_s);
+            media::ShowPicture(installation(), target, u"good.gif"_s);
             const QRect geometry = target->geometry();
             seams.warnings.clear();
             seams.titles.clear();
 
-            ShowPicture(target, c.file);
+            media::ShowPicture(installation(), target, c.file);
 
             QImageReader reader(at(u"pics/"_s + c.file));
             EXPECT_TRUE(reader.read().isNull());
             EXPECT_EQ(seams.warnings, QStringList{reader.errorString()});
             EXPECT_EQ(seams.titles, QStringList{u"ミルフォーネ"_s});
             EXPECT_EQ(dataFolderAtWarning, at(u"pics"_s));
-            EXPECT_EQ(DataFolder, QString());
+            EXPECT_EQ(installation().DataFolder, QString());
             EXPECT_TRUE(qobject_cast<QLabel*>(target)->pixmap().isNull());
             EXPECT_EQ(target->geometry(), geometry);
             EXPECT_TRUE(target->isVisible());
@@ -289,9 +287,9 @@ TEST_F(ShowPictureTest, ControlThatCannotShowAPictureWarns)
     plain.setObjectName(u"Frame1"_s);
     QToolButton imageButton(window.get());
     imageButton.setObjectName(u"cmdImage"_s);
-    ShowPicture(&plain, u"p.gif"_s);
+    media::ShowPicture(installation(), &plain, u"p.gif"_s);
     EXPECT_EQ(seams.warnings.size(), 1);
-    ShowPicture(&imageButton, u"p.gif"_s);
+    media::ShowPicture(installation(), &imageButton, u"p.gif"_s);
     EXPECT_EQ(seams.warnings.size(), 2);
-    EXPECT_EQ(DataFolder, QString());
+    EXPECT_EQ(installation().DataFolder, QString());
 }

@@ -9,78 +9,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace robust {
-
-Installation::Installation()
-{
-    if (!root_.isValid())
-        return;
-    program_ = QDir(root_.path()).filePath(QStringLiteral("program"));
-    ok_ = QDir().mkpath(QDir(program_).filePath(QStringLiteral("data")));
-}
-
-QString Installation::outside(const QString& name) const { return QDir(root_.path()).filePath(name); }
-
-QString Installation::inProgram(const QString& name) const { return QDir(program_).filePath(name); }
-
-QString Installation::at(const QString& name) const
-{
-    return QDir(program_).filePath(QStringLiteral("data/") + name);
-}
-
-bool Installation::put(const QString& name, const QByteArray& bytes)
-{
-    remove(name);
-    const QString path = at(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool Installation::putLong(const QString& name, const QByteArray& head, qint64 size)
-{
-    if (!put(name, head))
-        return false;
-    QFile file(at(name));
-    return file.resize(size); // the rest reads as zeros
-}
-
-bool Installation::makeFolder(const QString& name)
-{
-    remove(name);
-    return QDir().mkpath(at(name));
-}
-
-bool Installation::link(const QString& name, const QString& target)
-{
-    remove(name);
-    return QFile::link(target, at(name));
-}
-
-bool Installation::makePipe(const QString& name)
-{
-    remove(name);
-#ifdef Q_OS_UNIX
-    return ::mkfifo(QFile::encodeName(at(name)).constData(), 0644) == 0;
-#else
-    return false;
-#endif
-}
-
-bool Installation::remove(const QString& name)
-{
-    const QString path = at(name);
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        return QDir(path).removeRecursively();
-    if (info.exists() || info.isSymLink())
-        return QFile::remove(path);
-    return true;
-}
 
 void Installation::writeGood()
 {

@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Builds shop installations for the robustness tests: a program folder in a
-// temporary folder of its own, its data files kept together in the subfolder
-// "data", and room beside the program folder for files that lie outside it.
+#include "support/installation.h"
+
+// Shop installations for the robustness tests, and the pictures they hold.
 namespace robust {
 
 // The good installation's pictures, each of a size of its own so that a shown
@@ -19,39 +19,17 @@ inline const QSize PerfumeSize(24, 48);
 inline const QSize WallSize(60, 30);
 inline const QSize MarkerSize(32, 32);
 
-class Installation {
+// The robustness tests' installations keep their data files together in the
+// subfolder "data" of the program folder.
+class Installation : public testutil::Installation {
 public:
-    Installation();
-
-    bool isValid() const { return ok_; }
-    QString programFolder() const { return program_; }
-    // A path beside the program folder, outside it.
-    QString outside(const QString& name) const;
-    // A path in the program folder.
-    QString inProgram(const QString& name) const;
-    // A path in the data folder; the operations below take such names.
-    QString at(const QString& name) const;
+    Installation() : testutil::Installation(QStringLiteral("data")) {}
 
     // The good installation: "ImgData.txt" with a record for each base (in
     // base order) and for four famous perfumes, their two pictures, "Wall.jpg"
     // and "mirufone.ico", all in the data folder; no "KosuiDataJN.txt",
     // so the questionnaire uses its built-in table.
     void writeGood();
-
-    bool put(const QString& name, const QByteArray& bytes);
-    // A file of `size` bytes that starts with `head` and holds zeros after it,
-    // written without writing the zeros (sparse where the file system can).
-    bool putLong(const QString& name, const QByteArray& head, qint64 size);
-    bool makeFolder(const QString& name);
-    bool link(const QString& name, const QString& target);
-    // A named pipe; false where the system has none.
-    bool makePipe(const QString& name);
-    bool remove(const QString& name);
-
-private:
-    QTemporaryDir root_;
-    QString program_;
-    bool ok_ = false;
 };
 
 // "ImgData.txt" of the good installation as text (decoded), CR LF lines.

@@ -32,8 +32,6 @@ using forms::ScreenId;
 using robust::Installation;
 using testutil::control;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 constexpr qint64 HundredMegabytes = 100ll * 1024 * 1024;
@@ -335,7 +333,7 @@ const Case cases[] = {
          QString text = robust::goodImgData();
          text.remove(QStringLiteral("perfume.jpg,CK-One\r\n"));
          text += imgDataWith([](int r) { return QStringLiteral("filler%1.bmp,Filler %1").arg(r); },
-                             modBlendix::kMaxImgRecords - 27);
+                             media::kMaxImgRecords - 27);
          text += QStringLiteral("perfume.jpg,CK-One\r\n");
          text += imgDataWith([](int r) { return QStringLiteral("late%1.bmp,Late %1").arg(r); }, 5000);
          in.put("ImgData.txt", encoded(text));
@@ -558,11 +556,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(install.isValid());
-        saved = modBlendix::ProgramFolder;
         // A fresh run of the program.
-        modBlendix::ProgramFolder = install.programFolder();
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
+        testutil::installation().ProgramFolder = install.programFolder();
         lucky::randomSource().reset();
         install.writeGood();
     }
@@ -571,14 +566,10 @@ protected:
     {
         forms::Navigator::closeAll();
         testutil::flushDeletes();
-        modBlendix::ProgramFolder = saved;
-        modBlendix::DataFolder.clear();
-        modBlendix::ResetImgTable();
         lucky::randomSource().reset();
     }
 
     Installation install;
-    QString saved;
 };
 
 TEST_P(BadInstallation, ScreensShowTheDefinedOutcome)

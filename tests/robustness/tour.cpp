@@ -136,8 +136,9 @@ void tour()
 
 int main(int argc, char* argv[])
 {
+    app::RunState state;
     QApplication application(argc, argv);
-    app::setUp(application);
+    app::setUp(application, state);
     forms::setWarningHook([](QWidget*, const QString&, const QString& text) {
         ++warnings;
         std::fprintf(stderr, "warning box: %s\n", qPrintable(text));

@@ -1,24 +1,57 @@
 // main() of the screen tests: an offscreen application set up as the program
-// sets itself up, with an empty program folder of its own.
+// sets itself up. Each test starts as a fresh run with an empty program folder.
 #include "app/program.h"
 #include "forms/navigator.h"
-#include "media/locator.h"
+#include "support/testutil.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<app::RunState> current;
+QString emptyProgramFolder;
+
+// A fresh run's state for every test, so that no test sees what another left
+// behind: no data folder, no catalogue read, an empty profile.
+class FreshRunPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // The screens of the last test hold the state that is replaced.
+        forms::Navigator::closeAll();
+        testutil::flushDeletes();
+        auto next = std::make_unique<app::RunState>();
+        next->installation.ProgramFolder = emptyProgramFolder;
+        app::registerScreens(*next);
+        current = std::move(next);
+    }
+};
+
+} // namespace
+
+namespace testutil {
+
+app::RunState& runState() { return *current; }
+
+} // namespace testutil
 
 int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    current = std::make_unique<app::RunState>();
     QApplication application(argc, argv);
-    app::setUp(application);
+    app::setUp(application, *current);
     QTemporaryDir programFolder;
-    modBlendix::ProgramFolder = programFolder.path();
+    emptyProgramFolder = programFolder.path();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunPerTest);
     const int status = RUN_ALL_TESTS();
     forms::Navigator::closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    current.reset();
     return status;
 }

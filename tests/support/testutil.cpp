@@ -70,7 +70,7 @@ QString caption(const QWidget* w)
 
 QWidget* expectControl(const char* name, const char* kind, const QRect& twips, const char16_t* caption)
 {
-    QWidget* w = control(QString::fromLatin1(name));
+    QWidget* w = findControl(QString::fromLatin1(name));
     if (!w) {
         ADD_FAILURE() << "no control named " << name;
         return nullptr;
@@ -82,12 +82,5 @@ QWidget* expectControl(const char* name, const char* kind, const QRect& twips, c
 }
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center()); }
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace testutil

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/program.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
+#include "support/files.h"
+#include "support/installation.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +13,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace testutil {
 
@@ -35,12 +42,45 @@ QList<QWidget*> visibleTopLevels();
 // A widget's geometry relative to its parent, in twips.
 QRect twipsGeometry(const QWidget* w);
 
-// A control of the open screen by objectName; fails the test when missing.
+// The state of the current test's run, fresh for each test: the screens that
+// the navigator opens are built with it.
+app::RunState& runState();
+inline media::Installation& installation() { return runState().installation; }
+inline blend::BlendState& blendState() { return runState().blend; }
+
+// A program folder of its own for a screen test: the run's installation looks
+// there.
+class ScreenFolderTest : public ProgramFolderTest {
+protected:
+    media::Installation& installation() override { return testutil::installation(); }
+};
+
+// A control of the open screen by objectName, or null when there is none.
 template <class T = QWidget>
-T* control(const QString& name)
+T* findControl(const QString& name)
 {
     forms::Form* form = forms::Navigator::current();
     return form ? form->findChild<T*>(name) : nullptr;
+}
+
+// Thrown out of a test by control(): the test fails with the control's name
+// and the tests after it still run.
+struct MissingControl : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A control of the open screen by objectName, of class T. A missing control
+// fails the test instead of handing its caller a null to dereference.
+template <class T = QWidget>
+T* control(const QString& name)
+{
+    T* w = findControl<T>(name);
+    if (!w) {
+        const std::string text = "no control named " + name.toStdString();
+        ADD_FAILURE() << text;
+        throw MissingControl(text);
+    }
+    return w;
 }
 
 // The caption a control shows: a button's or label's text, a frame's title,
@@ -54,8 +94,5 @@ QWidget* expectControl(const char* name, const char* kind, const QRect& twips, c
 
 // A left click in the middle of a widget, as a user would do it.
 void click(QWidget* w);
-
-// Writes bytes to a file, creating folders as needed.
-bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace testutil

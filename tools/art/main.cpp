@@ -15,12 +15,13 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::RunState state;
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: mirufone-art FOLDER\n");
         return 2;
     }
-    app::setUp(application);
+    app::setUp(application, state);
     forms::setWarningHook([](QWidget*, const QString&, const QString&) {});
     // Opening every screen draws every picture it shows, at the ratio the
     // resources stand for.

@@ -33,16 +33,6 @@ int Report::exitCode() const
     return needsAttention() ? 1 : 0;
 }
 
-bool IsRefusedName(const QString& fileName)
-{
-    if (QDir::isAbsolutePath(fileName) || fileName.startsWith(u'/') || fileName.startsWith(u'\\'))
-        return true;
-    if (fileName.size() >= 2 && fileName.at(1) == u':')
-        return true;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    return fileName.split(separators).contains(QStringLiteral(".."));
-}
-
 namespace {
 
 const QString kImgDataName = QStringLiteral("ImgData.txt");
@@ -88,31 +78,6 @@ QStringView stripBlanks(QStringView text)
     return text;
 }
 
-// The locator and the image catalogue keep module state for the whole run;
-// the checker borrows it and gives it back.
-class ModuleStateGuard {
-public:
-    ModuleStateGuard()
-        : programFolder_(modBlendix::ProgramFolder)
-        , dataFolder_(modBlendix::DataFolder)
-        , imgTable_(modBlendix::ImgTable)
-    {
-    }
-    ~ModuleStateGuard()
-    {
-        modBlendix::ProgramFolder = programFolder_;
-        modBlendix::DataFolder = dataFolder_;
-        modBlendix::ImgTable = imgTable_;
-    }
-    ModuleStateGuard(const ModuleStateGuard&) = delete;
-    ModuleStateGuard& operator=(const ModuleStateGuard&) = delete;
-
-private:
-    QString programFolder_;
-    QString dataFolder_;
-    modBlendix::ImageTable imgTable_;
-};
-
 struct FileStatus {
     enum State { Ok, NoName, Refused, Missing, Unreadable } state = Missing;
     QString path;
@@ -142,14 +107,13 @@ class Checker {
 public:
     explicit Checker(const QString& folder)
         : folder_(QDir(folder).absolutePath())
+        , installation_(folder_)
     {
         report_.folder = folder_;
     }
 
     Report run()
     {
-        ModuleStateGuard guard;
-        modBlendix::ProgramFolder = folder_;
         checkCatalogue();
         loadImageCatalogue();
         collectDisplayTexts();
@@ -168,6 +132,14 @@ private:
         report_.findings.append({section, severity, kind, text, subject, record});
     }
 
+    void addTooLong(Section section, const QString& path)
+    {
+        add(section, Severity::Warning, Kind::FileTooLong,
+            both("ファイルが大きすぎるため先頭 4 MiB だけを読みます", "file too long, only its first 4 MiB are read: ")
+                + shown(path),
+            shown(path));
+    }
+
     QString shown(const QString& path) const
     {
         return QDir::toNativeSeparators(QDir(folder_).relativeFilePath(path));
@@ -177,8 +149,8 @@ private:
     // does not depend on the order this checker happens to ask in.
     QString locate(const QString& name)
     {
-        modBlendix::DataFolder.clear();
-        const QString path = modBlendix::FindDataFile(name);
+        installation_.DataFolder.clear();
+        const QString path = media::FindDataFile(installation_, name);
         if (path.isEmpty())
             missed_ << name;
         else
@@ -192,24 +164,27 @@ private:
     {
         using namespace character;
         const Section s = Section::Catalogue;
-        modBlendix::DataFolder.clear();
-        catalogue_ = LoadCatalogue(); // what the questionnaire will rank against
+        installation_.DataFolder.clear();
+        // What the questionnaire will rank against, and why when not the file.
+        media::Loaded<Catalogue> loaded = ReadCatalogueFile(installation_);
+        catalogue_ = std::move(loaded.value);
         const QString path = locate(CatalogueFileName);
-        if (path.isEmpty()) {
+        if (loaded.problem == media::FileProblem::Missing) {
             add(s, Severity::Info, Kind::CatalogueBuiltIn,
                 both("カタログファイルがないので内蔵の表を使います",
                      "no KosuiDataJN.txt: the questionnaire uses its built-in table"));
             return;
         }
-        media::FieldReader reader;
-        if (!reader.open(path)) {
+        if (!loaded && loaded.problem != media::FileProblem::Empty) {
             add(s, Severity::Error, Kind::CatalogueUnreadable,
                 both("カタログファイルが読めないので内蔵の表を使います",
                      "KosuiDataJN.txt cannot be read, the questionnaire uses its built-in table: ")
-                    + shown(path),
+                    + shown(path) + QStringLiteral(" (%1)").arg(media::describe(loaded.problem)),
                 shown(path));
             return;
         }
+        media::FieldReader reader;
+        reader.open(path); // read above: it opens
         qint64 fields = 0;
         bool emptyAfterLast = true; // nothing but empty fields past the 24th record
         while (!reader.atEnd()) {
@@ -220,7 +195,7 @@ private:
         }
         const qint64 records = (fields + ColumnCount - 1) / ColumnCount;
         const int lastFields = int(fields % ColumnCount);
-        if (records < MinimumRows) {
+        if (loaded.problem == media::FileProblem::Empty) { // fewer than three records
             add(s, Severity::Error, Kind::CatalogueTooFew,
                 both("レコードが3件未満なので内蔵の表を使います",
                      "fewer than 3 records, the questionnaire uses its built-in table: ")
@@ -233,6 +208,8 @@ private:
             both("質問はこのカタログファイルを使います", "the questionnaire uses this catalogue file: ")
                 + shown(path),
             shown(path));
+        if (loaded.problem == media::FileProblem::TooLong)
+            addTooLong(s, path);
         const int used = int(std::min<qint64>(records, BaseCount));
         add(s, Severity::Info, Kind::CatalogueRecords,
             both("読み込むレコード数", "records read: ") + QString::number(used));
@@ -310,47 +287,52 @@ private:
     void loadImageCatalogue()
     {
         const Section s = Section::Records;
-        modBlendix::ResetImgTable();
-        modBlendix::DataFolder.clear();
-        records_ = modBlendix::LoadImgData();
-        table_ = modBlendix::ImgTable;
+        installation_.ImgTable = {};
+        installation_.DataFolder.clear();
+        const media::Loaded<short> loaded = media::LoadImgData(installation_);
+        records_ = loaded.value;
+        table_ = installation_.ImgTable;
         const QString path = locate(kImgDataName);
-        if (path.isEmpty()) {
+        if (loaded.problem == media::FileProblem::Missing) {
             add(s, Severity::Error, Kind::ImgDataMissing,
                 both("ImgData.txt がないので香りの画像は表示されません",
                      "no ImgData.txt: no fragrance picture is shown"));
             return;
         }
-        media::FieldReader reader;
-        if (!reader.open(path)) {
+        if (!loaded && loaded.problem != media::FileProblem::Empty) {
             add(s, Severity::Error, Kind::ImgDataUnreadable,
                 both("ImgData.txt が読めないので香りの画像は表示されません",
-                     "ImgData.txt cannot be read, no fragrance picture is shown: ") + shown(path),
+                     "ImgData.txt cannot be read, no fragrance picture is shown: ") + shown(path)
+                    + QStringLiteral(" (%1)").arg(media::describe(loaded.problem)),
                 shown(path));
             return;
         }
-        qint64 fields = 0;
-        QString last;
-        while (!reader.atEnd()) {
-            last = reader.readField();
-            ++fields;
-        }
-        if (records_ == 0) {
+        if (loaded.problem == media::FileProblem::Empty) {
             add(s, Severity::Error, Kind::ImgDataEmpty,
                 both("ImgData.txt にレコードがないので香りの画像は表示されません",
                      "ImgData.txt holds no record, no fragrance picture is shown: ") + shown(path),
                 shown(path));
             return;
         }
+        media::FieldReader reader;
+        reader.open(path); // read above: it opens
+        qint64 fields = 0;
+        QString last;
+        while (!reader.atEnd()) {
+            last = reader.readField();
+            ++fields;
+        }
         add(s, Severity::Info, Kind::ImgDataFile,
             both("画像カタログファイル", "image catalogue file: ") + shown(path), shown(path));
+        if (loaded.problem == media::FileProblem::TooLong)
+            addTooLong(s, path);
         add(s, Severity::Info, Kind::ImgDataRecords,
             both("読み込むレコード数", "records read: ") + QString::number(records_));
-        if (fields / 2 > modBlendix::kMaxImgRecords) {
+        if (fields / 2 > media::kMaxImgRecords) {
             add(s, Severity::Warning, Kind::TooManyRecords,
                 both("レコードが多すぎるため残りは無視されます", "too many records, the rest are ignored: ")
-                    + QStringLiteral("records %1 to %2").arg(modBlendix::kMaxImgRecords + 1).arg(fields / 2),
-                {}, modBlendix::kMaxImgRecords + 1);
+                    + QStringLiteral("records %1 to %2").arg(media::kMaxImgRecords + 1).arg(fields / 2),
+                {}, media::kMaxImgRecords + 1);
         } else if (fields % 2 != 0) {
             if (last.isEmpty())
                 add(s, Severity::Info, Kind::BlankLineAtEnd,
@@ -371,18 +353,18 @@ private:
         QList<int> found;
         if (records_ == 0)
             return found;
-        modBlendix::ImageTable probe = table_;
+        media::ImageTable probe = table_;
         for (qsizetype r = 1; r <= probe.highestRow(); ++r)
             probe.column[0][r] = QString::number(r);
         for (;;) {
-            modBlendix::ImgTable = probe;
-            const int r = modBlendix::ImgFileByName(text).toInt();
+            installation_.ImgTable = probe;
+            const int r = media::ImgFileByName(installation_, text).toInt();
             if (r <= 0 || found.contains(r))
                 break;
             found << r;
             probe.column[1][r] = QStringLiteral("(");
         }
-        modBlendix::ImgTable = table_;
+        installation_.ImgTable = table_;
         return found;
     }
 
@@ -450,7 +432,7 @@ private:
         FileStatus st;
         if (fileName.isEmpty()) {
             st.state = FileStatus::NoName;
-        } else if (IsRefusedName(fileName)) {
+        } else if (media::IsRefusedName(fileName)) {
             st.state = FileStatus::Refused;
         } else {
             st.path = locate(fileName);
@@ -474,11 +456,11 @@ private:
     void checkPictures()
     {
         const Section s = Section::Pictures;
-        modBlendix::ImgTable = table_;
+        installation_.ImgTable = table_;
         for (const DisplayText& t : texts_) {
             const QString screens = QStringLiteral(" (%1)").arg(t.shownBy.join(QStringLiteral(", ")));
-            modBlendix::DataFolder.clear();
-            const QString file = modBlendix::ImgFileByName(t.text);
+            installation_.DataFolder.clear();
+            const QString file = media::ImgFileByName(installation_, t.text);
             if (t.matches.isEmpty()) {
                 add(s, Severity::Warning, Kind::NoPicture,
                     both("画像がつきません", "no picture: ") + quoted(t.text) + screens, t.text);
@@ -504,7 +486,7 @@ private:
                     QString::number(n), n);
                 continue;
             }
-            const QString file = modBlendix::ImgFileByNumber(n);
+            const QString file = media::ImgFileByNumber(installation_, n);
             const FileStatus& st = status(file);
             const QString target = QStringLiteral("%1 → %2").arg(number, file);
             if (st.shows())
@@ -689,7 +671,8 @@ private:
     Report report_;
     character::Catalogue catalogue_;
     bool catalogueFromFile_ = false;
-    modBlendix::ImageTable table_;
+    media::Installation installation_; // the checker's own, as the program's at start
+    media::ImageTable table_;
     int records_ = 0;
     QList<DisplayText> texts_;
     QHash<QString, FileStatus> statuses_;

@@ -59,6 +59,8 @@ enum class Kind {
     NotAPicture,
     UnsafeName,        // refused by the locator: leaves the data folders
     OutsideProgramFolder, // lies in the program folder, missed once a subfolder is searched
+    // Either data file
+    FileTooLong,       // past the reader's cap: only its start is read
 };
 
 struct Finding {
@@ -79,8 +81,8 @@ struct Report {
     int exitCode() const;
 };
 
-// Checks the data files of a program folder. The locator's and the image
-// catalogue's module state are restored afterwards.
+// Checks the data files of a program folder, with an installation of its own
+// as the program has it at start.
 Report Check(const QString& programFolder);
 
 // A finding as one line of output, led by its severity.
@@ -89,9 +91,5 @@ QString FormatLine(const Finding& finding);
 // The whole report as the program prints it, one finding a line, with a
 // heading for each section and a closing summary.
 QStringList FormatReport(const Report& report);
-
-// The locator's rule for names read from a data file: absolute names and
-// names with a ".." part are refused.
-bool IsRefusedName(const QString& fileName);
 
 } // namespace datacheck

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #ifdef Q_OS_WIN
@@ -32,6 +33,9 @@ int main(int argc, char* argv[])
 #ifdef Q_OS_WIN
     SetConsoleOutputCP(CP_UTF8); // the lines are UTF-8, Japanese included
 #endif
+    // The report gives every reason a file is not used; the program's log
+    // lines would only repeat them.
+    QLoggingCategory::setFilterRules(QStringLiteral("mirufone.datafiles.warning=false"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
