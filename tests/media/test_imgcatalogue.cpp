@@ -187,7 +187,7 @@ private:
 TEST_F(ImgCatalogue, LoadAnswersWhyTheFileWasNotUsed)
 {
     QByteArray tooLong = "a.jpg,A\r\n";
-    tooLong += QByteArray(FieldReader::kMaxFileBytes, ' ');
+    tooLong += QByteArray(media::FieldReader::kMaxFileBytes, ' ');
     const struct {
         const char* name;
         std::function<void()> make;
