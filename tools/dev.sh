@@ -65,9 +65,18 @@ case "${1:-}" in
         done
 
         # The whole suite again under AddressSanitizer, LeakSanitizer and UBSan.
+        # intercept_tls_get_addr=0: to find the thread-local block of a library
+        # loaded later (the JPEG reader behind Qt's image plugin), the runtime
+        # guesses a header in front of it whenever the block happens to start
+        # 16 bytes into a page; in our heap that "header" is an allocator chunk
+        # header, and the leak scan then reads a bogus range and crashes. Where
+        # the block lands depends on every allocation before it, so on the
+        # fonts and packages installed. Without the guess those blocks are
+        # still scanned, as allocations of the dynamic loader, and leaks are
+        # found as before.
         configure_and_build "$build-sanitize" Debug -DMIRUFONE_TESTS=ON -DMIRUFONE_BENCHMARKS=OFF \
             -DMIRUFONE_SANITIZE=ON
-        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
         LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
             ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)"

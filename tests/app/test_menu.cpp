@@ -89,5 +89,7 @@ TEST(Menu, JapaneseFontsReachAnInstalledFace)
     const QFontInfo gothic(forms::msPGothic(9));
     const QFontInfo serif(forms::msSerif(24));
     EXPECT_TRUE(gothic.family().startsWith(QStringLiteral("IPA"))) << gothic.family().toStdString();
-    EXPECT_TRUE(serif.family().contains(QStringLiteral("Mincho"))) << serif.family().toStdString();
+    // Under a Japanese locale the face reports its Japanese name.
+    EXPECT_TRUE(serif.family().contains(QStringLiteral("Mincho")) || serif.family().contains(QStringLiteral("明朝")))
+        << serif.family().toStdString();
 }

@@ -131,11 +131,20 @@ protected:
         }
 
         // What a run may touch outside the two folders: caches and the
-        // runtime folder. They are not checked.
+        // runtime folder. They are not checked. Nothing of the desktop the
+        // tests run in reaches the program (themes, input methods, scaling,
+        // the session bus), so it loads the same on every machine; the bus
+        // address leads nowhere, so no bus is started on demand either.
         environment = QProcessEnvironment::systemEnvironment();
         for (const QString& name : environment.keys())
-            if (name.startsWith(u"XDG_") || name.startsWith(u"QT_"))
+            if (name.startsWith(u"XDG_") || name.startsWith(u"QT_") || name.startsWith(u"GTK_")
+                || name.startsWith(u"GIO_") || name.startsWith(u"DBUS_"))
                 environment.remove(name);
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.remove(QStringLiteral("SESSION_MANAGER"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + scratch + QStringLiteral("/runtime/no-bus"));
         environment.insert(QStringLiteral("HOME"), home);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
