@@ -34,6 +34,16 @@ bool setPicture(QWidget* target, const QPixmap& picture)
         return true;
     }
     if (auto* label = qobject_cast<QLabel*>(target)) {
+        // On a scaled display the photograph is resampled smoothly from its
+        // own pixels once here, instead of enlarged pixel by pixel at each paint.
+        const double ratio = label->devicePixelRatioF();
+        if (ratio > 1 && !picture.isNull() && !label->hasScaledContents()) {
+            QPixmap sharp = picture.scaled((picture.deviceIndependentSize() * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+            sharp.setDevicePixelRatio(ratio);
+            label->setPixmap(sharp);
+            return true;
+        }
         label->setPixmap(picture);
         return true;
     }

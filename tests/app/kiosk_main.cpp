@@ -1,0 +1,39 @@
+// main() of the kiosk screen tests: an offscreen 3840 x 2160 display, scaled
+// as the program scales it in kiosk mode, with an empty program folder.
+#include "app/program.h"
+#include "app/startup.h"
+#include "forms/navigator.h"
+#include "media/locator.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("display.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 3840, "height": 2160,
+                   "logicalDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+
+    const app::DisplayProbe display = app::probeDisplays(argv[0], QStringLiteral("counter"));
+    if (!display.found)
+        return 1;
+    app::useToolkitScale(display.fit.toolkitScale);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    app::setUp(application);
+    QTemporaryDir programFolder;
+    modBlendix::ProgramFolder = programFolder.path();
+    const int status = RUN_ALL_TESTS();
+    forms::Navigator::closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}
