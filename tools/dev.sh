@@ -10,7 +10,8 @@ build=${MIRUFONE_BUILD_DIR:-$here/build}
 
 runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libicu-dev
                   fonts-ipafont-gothic fonts-ipafont-mincho)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev clang libclang-rt-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool desktop-file-utils systemd
+               clang libclang-rt-dev)
 
 install_missing() {
     local missing=()

@@ -5,7 +5,12 @@
 //   every move between screens, from the click to the target's first paint;
 //   every reaction, from the click to the screen's next paint;
 //   resident memory over 10,000 round trips and 36,000 animation ticks.
+// mirufone-scenario kiosk [RUNS] measures the same in kiosk mode on an
+// offscreen 3840 x 2160 display, against the reference shown full screen
+// there, with the round trips made by idle returns.
+#include "app/kiosk.h"
 #include "app/program.h"
+#include "app/startup.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
@@ -15,13 +20,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using forms::Navigator;
@@ -50,8 +59,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            const QWidget* window = static_cast<QWidget*>(watched)->window();
-            if (window && window == Navigator::current())
+            // The open screen or one of its controls; in kiosk mode the
+            // screen is not a window of its own.
+            const QWidget* widget = static_cast<QWidget*>(watched);
+            const QWidget* screen = Navigator::current();
+            if (screen && (widget == screen || screen->isAncestorOf(widget)))
                 seen = true;
         }
         return false;
@@ -59,6 +71,12 @@ public:
 };
 
 PaintWatch* watch = nullptr;
+
+// Kiosk runs: the display the probes and this process use, and the kiosk
+// window with a clock that the memory scenario moves on by hand.
+QString platform = QStringLiteral("offscreen");
+app::KioskWindow* kiosk = nullptr;
+qint64 kioskNow = 0;
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -122,7 +140,7 @@ bool probe(const QString& mode, double* ms, long* kib)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     process.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
@@ -138,14 +156,16 @@ bool probe(const QString& mode, double* ms, long* kib)
 void startUp(int runs)
 {
     Samples menuMs, refMs, menuKib, refKib;
+    const QString menuProbe = kiosk ? QStringLiteral("--probe=kiosk-menu") : QStringLiteral("--probe=menu");
+    const QString referenceProbe = kiosk ? QStringLiteral("--probe=reference-full") : QStringLiteral("--probe=reference");
     for (int i = 0; i < runs; ++i) {
         double ms = 0;
         long kib = 0;
-        if (probe(QStringLiteral("--probe=menu"), &ms, &kib)) {
+        if (probe(menuProbe, &ms, &kib)) {
             menuMs.values.push_back(ms);
             menuKib.values.push_back(kib);
         }
-        if (probe(QStringLiteral("--probe=reference"), &ms, &kib)) {
+        if (probe(referenceProbe, &ms, &kib)) {
             refMs.values.push_back(ms);
             refKib.values.push_back(kib);
         }
@@ -234,18 +254,37 @@ void reactions(int runs)
 
 // --- memory over time ---------------------------------------------------------
 
+constexpr int SettledAfter = 1000;
+
+// Back to the menu: by the menu itself, or in kiosk mode by an idle return.
+void backToMenu()
+{
+    if (!kiosk) {
+        open(ScreenId::IndexPage);
+        return;
+    }
+    kioskNow += 3600 * 1000;
+    kiosk->checkIdle();
+    flushDeletes();
+    QCoreApplication::processEvents();
+}
+
 void memory(int roundTrips, int ticks)
 {
     const ScreenId screens[] = {ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor, ScreenId::Plofile,
                                 ScreenId::Formula};
     // One pass first, so that one-time costs (fonts, pictures drawn once) are in.
-    for (ScreenId id : screens)
+    for (ScreenId id : screens) {
         open(id);
-    open(ScreenId::IndexPage);
+        backToMenu();
+    }
     const long start = residentKiB();
+    long settled = 0;
     for (int i = 0; i < roundTrips; ++i) {
         open(screens[i % 5]);
-        open(ScreenId::IndexPage);
+        backToMenu();
+        if (i == SettledAfter - 1)
+            settled = residentKiB();
         if (qEnvironmentVariableIsSet("MIRUFONE_SCENARIO_TRACE") && i % 1000 == 999)
             std::printf("  %d round trips: %ld KiB, %d widgets\n", i + 1, residentKiB(), int(QApplication::allWidgets().size()));
     }
@@ -258,13 +297,18 @@ void memory(int roundTrips, int ticks)
             QCoreApplication::processEvents();
     }
     click(control("cmdStop"));
-    open(ScreenId::IndexPage);
+    backToMenu();
     const long end = residentKiB();
     std::printf("Memory over time\n");
-    std::printf("  resident at start %ld KiB, after %d round trips %ld KiB, after %d ticks %ld KiB\n", start,
-                roundTrips, afterTrips, ticks, end);
+    std::printf("  resident at start %ld KiB, after %d %s %ld KiB, after %d ticks %ld KiB\n", start,
+                roundTrips, kiosk ? "idle returns" : "round trips", afterTrips, ticks, end);
     if (start > 0)
         std::printf("  growth %.2f %%   goal < 2 %%\n", 100.0 * (end - start) / start);
+    // At the display's scale the toolkit's own picture cache (10 MB at most)
+    // takes many returns to fill; what comes after shows whether anything leaks.
+    if (kiosk && settled > 0)
+        std::printf("  after the first %d idle returns %ld KiB; growth from there %.2f %%\n", SettledAfter, settled,
+                    100.0 * (end - settled) / settled);
 }
 
 } // namespace
@@ -277,6 +321,31 @@ int main(int argc, char* argv[])
         return runMenuProbe(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--probe=reference") == 0)
         return runReferenceProbe(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--probe=kiosk-menu") == 0)
+        return runKioskMenuProbe(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--probe=reference-full") == 0)
+        return runFullScreenReferenceProbe(argc, argv);
+
+    // "kiosk [RUNS]" measures kiosk mode on a 3840 x 2160 display.
+    const bool kioskRun = argc > 1 && qstrcmp(argv[1], "kiosk") == 0;
+    if (kioskRun) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    QTemporaryDir displayFolder;
+    if (kioskRun) {
+        const QString config = displayFolder.filePath(QStringLiteral("display.json"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(R"({"screens": [{"name": "counter", "x": 0, "y": 0, "width": 3840, "height": 2160,
+                       "logicalDpi": 96, "dpr": 1}]})");
+        file.close();
+        platform = QStringLiteral("offscreen:configfile=") + config;
+        qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
+        app::useToolkitScale(app::probeDisplays(argv[0], QString()).fit.toolkitScale);
+    }
 
     // "memory TRIPS TICKS" runs the memory scenario alone.
     const bool memoryOnly = argc > 1 && qstrcmp(argv[1], "memory") == 0;
@@ -284,6 +353,15 @@ int main(int argc, char* argv[])
     app::RunState state;
     QApplication application(argc, argv);
     app::setUp(application, state);
+    std::unique_ptr<app::KioskWindow> kioskWindow;
+    if (kioskRun) {
+        app::KioskWindow::Settings settings;
+        settings.clock = [] { return kioskNow; };
+        settings.state = &state;
+        kioskWindow = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
+        kiosk = kioskWindow.get();
+        std::printf("Kiosk mode on a 3840 x 2160 display, factor %.2f\n", kiosk->devicePixelRatioF());
+    }
     // Nothing may block: no beep, no warning box.
     forms::setBeepHook([] {});
     forms::setWarningHook([](QWidget*, const QString&, const QString&) {});
@@ -301,5 +379,7 @@ int main(int argc, char* argv[])
     }
     Navigator::closeAll();
     flushDeletes();
+    kiosk = nullptr;
+    kioskWindow.reset();
     return 0;
 }

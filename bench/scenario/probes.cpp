@@ -1,12 +1,15 @@
 #include "probes.h"
 
+#include "app/kiosk.h"
 #include "app/program.h"
+#include "app/startup.h"
 #include "forms/navigator.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +65,26 @@ int runMenuProbe(int argc, char* argv[])
     return application.exec();
 }
 
-int runReferenceProbe(int argc, char* argv[])
+int runKioskMenuProbe(int argc, char* argv[])
+{
+    // The same start as main() with --kiosk: the display's scale first.
+    const app::DisplayProbe display = app::probeDisplays(argv[0], QString());
+    app::useToolkitScale(display.fit.toolkitScale);
+    app::RunState state;
+    QApplication application(argc, argv);
+    FirstPaint watcher;
+    application.installEventFilter(&watcher);
+    app::setUp(application, state);
+    app::KioskWindow::Settings settings;
+    settings.state = &state;
+    app::KioskWindow kiosk(std::move(settings), QGuiApplication::primaryScreen());
+    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    return application.exec();
+}
+
+namespace {
+
+int showReference(int argc, char* argv[], bool fullScreen)
 {
     // The least a Qt program with a window like the menu's can cost: one empty
     // 792 x 573 window with thirty plain buttons and labels.
@@ -70,13 +92,24 @@ int runReferenceProbe(int argc, char* argv[])
     FirstPaint watcher;
     application.installEventFilter(&watcher);
     QWidget window;
-    window.setFixedSize(792, 573);
+    if (fullScreen)
+        window.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    else
+        window.setFixedSize(792, 573);
     for (int i = 0; i < 15; ++i) {
         auto* button = new QPushButton(QStringLiteral("Button %1").arg(i), &window);
         button->setGeometry(20 + (i % 3) * 250, 20 + (i / 3) * 100, 200, 40);
         auto* label = new QLabel(QStringLiteral("Label %1").arg(i), &window);
         label->setGeometry(20 + (i % 3) * 250, 65 + (i / 3) * 100, 200, 20);
     }
-    window.show();
+    if (fullScreen)
+        window.showFullScreen();
+    else
+        window.show();
     return application.exec();
 }
+
+} // namespace
+
+int runReferenceProbe(int argc, char* argv[]) { return showReference(argc, argv, false); }
+int runFullScreenReferenceProbe(int argc, char* argv[]) { return showReference(argc, argv, true); }

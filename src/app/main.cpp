@@ -1,7 +1,6 @@
-#include "app/program.h"
-#include "forms/navigator.h"
+#include "app/startup.h"
 
-#include <QApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,11 +22,5 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& me
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(messageHandler);
-    app::RunState state; // outlives the application, and so every screen
-    QApplication application(argc, argv);
-    app::setUp(application, state);
-    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
-    const int status = application.exec();
-    forms::Navigator::closeAll();
-    return status;
+    return app::run(argc, argv);
 }

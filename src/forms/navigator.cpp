@@ -17,6 +17,12 @@ QHash<ScreenId, Navigator::Factory>& factories()
     return table;
 }
 
+Navigator::Placement& placement()
+{
+    static Navigator::Placement place;
+    return place;
+}
+
 QPointer<Form>& open()
 {
     static QPointer<Form> form;
@@ -104,6 +110,10 @@ void Navigator::moveTo(ScreenId id)
     Form* form = (*it)();
     open() = form;
     form->Form_Load();
+    if (placement()) {
+        placement()(form);
+        return;
+    }
     centreOnDesktop(form);
     new FrameWatch(form);
     form->show();
@@ -119,5 +129,7 @@ void Navigator::endProgram()
 Form* Navigator::current() { return open(); }
 
 void Navigator::closeAll() { unloadCurrent(); }
+
+void Navigator::setPlacement(Placement place) { placement() = std::move(place); }
 
 } // namespace forms

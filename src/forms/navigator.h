@@ -34,6 +34,12 @@ public:
 
     // Unloads the open screen without showing another (tests, shutdown).
     static void closeAll();
+
+    // Where a built screen is shown instead of its own centred window; an
+    // empty function restores that. Kiosk mode shows every screen in one
+    // full-screen window this way.
+    using Placement = std::function<void(Form*)>;
+    static void setPlacement(Placement place);
 };
 
 // Where a window's frame goes so that the whole window, frame included, sits

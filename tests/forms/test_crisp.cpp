@@ -1,4 +1,4 @@
-// Run at several device pixel ratios (QT_SCALE_FACTOR, set per run by CTest):
+// Run at several device pixel ratios (MIRUFONE_TEST_SCALE, set per run by CTest):
 // every picture we draw reaches the screen at the device's own pixels.
 #include "app/menuart.h"
 #include "blend/blendart.h"

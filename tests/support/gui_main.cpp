@@ -55,6 +55,9 @@ int main(int argc, char* argv[])
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A suite that is run at a chosen device pixel ratio asks for it by name.
+    if (const QByteArray ratio = qgetenv("MIRUFONE_TEST_SCALE"); !ratio.isEmpty())
+        qputenv("QT_SCALE_FACTOR", ratio);
     ::testing::InitGoogleTest(&argc, argv);
     current = std::make_unique<app::RunState>();
     QApplication application(argc, argv);

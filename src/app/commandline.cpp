@@ -1,0 +1,144 @@
+#include "app/commandline.h"
+
+#include <QCommandLineParser>
+
+namespace app {
+namespace {
+
+const QString Program = QStringLiteral("mirufone");
+
+QString usageError(const QString& what) { return Program + QStringLiteral(": ") + what; }
+
+const QString IdleAccepts = QStringLiteral("--idle-seconds takes 0 (never) or a whole number of seconds from 5 to 3600");
+
+// The option as the user wrote it, one dash or two, without its value.
+QString asTyped(const QStringList& arguments, const QString& name)
+{
+    for (const QString& argument : arguments) {
+        const QString bare = argument.section(QLatin1Char('='), 0, 0);
+        if (bare == QLatin1Char('-') + name || bare == QStringLiteral("--") + name)
+            return bare;
+    }
+    return QStringLiteral("--") + name;
+}
+
+QString listed(const QStringList& names)
+{
+    QStringList shown;
+    for (const QString& name : names)
+        shown << (name.isEmpty() ? QStringLiteral("(unnamed)") : name);
+    return shown.isEmpty() ? QStringLiteral("(none found)") : shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption kiosk(QStringLiteral("kiosk"));
+    const QCommandLineOption idle(QStringLiteral("idle-seconds"), QString(), QStringLiteral("N"));
+    const QCommandLineOption hideCursor(QStringLiteral("hide-cursor"));
+    const QCommandLineOption screen(QStringLiteral("screen"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({kiosk, idle, hideCursor, screen, help, version});
+
+    CommandLine result;
+    result.outcome = CommandLine::Outcome::Error;
+    if (!parser.parse(arguments.isEmpty() ? QStringList{Program} : arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            result.message = usageError(QStringLiteral("unknown option %1; the options are --kiosk, "
+                                                       "--idle-seconds N, --hide-cursor, --screen NAME, --help, --version")
+                                            .arg(asTyped(arguments, unknown.constFirst())));
+        } else if (parser.errorText().contains(QLatin1String("idle-seconds"))) {
+            result.message = usageError(IdleAccepts + QStringLiteral(", and needs that number"));
+        } else {
+            result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
+        }
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.message = usageError(QStringLiteral("takes no file or other argument, not \"%1\"; see --help")
+                                        .arg(parser.positionalArguments().constFirst()));
+        return result;
+    }
+    // Repeating an option with a value would leave one of the values unused.
+    for (const QString& name : {QStringLiteral("idle-seconds"), QStringLiteral("screen")}) {
+        if (parser.values(name).size() > 1) {
+            result.message = usageError(QStringLiteral("--%1 may be given only once").arg(name));
+            return result;
+        }
+    }
+    if (parser.isSet(help)) {
+        result.outcome = CommandLine::Outcome::Help;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.outcome = CommandLine::Outcome::Version;
+        return result;
+    }
+
+    Options& options = result.options;
+    options.kiosk = parser.isSet(kiosk);
+    if (parser.isSet(idle)) {
+        const QString text = parser.value(idle);
+        bool isNumber = false;
+        const int seconds = text.toInt(&isNumber);
+        if (!isNumber || text.trimmed() != text || (seconds != 0 && (seconds < 5 || seconds > 3600))) {
+            result.message = usageError(IdleAccepts + QStringLiteral(", not \"%1\"").arg(text));
+            return result;
+        }
+        options.idleSeconds = seconds;
+    }
+    options.hideCursor = parser.isSet(hideCursor);
+    options.screen = parser.value(screen);
+    if (parser.isSet(screen) && options.screen.isEmpty()) {
+        result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
+        return result;
+    }
+    // The desk program has no idle return, no hidden pointer and opens where
+    // the desktop puts it: these only mean something in kiosk mode.
+    if (!options.kiosk) {
+        for (const QCommandLineOption* o : {&idle, &hideCursor, &screen}) {
+            if (parser.isSet(*o)) {
+                result.message = usageError(QStringLiteral("--%1 works only with --kiosk").arg(o->names().constFirst()));
+                return result;
+            }
+        }
+    }
+    result.outcome = CommandLine::Outcome::Run;
+    return result;
+}
+
+QString helpText(const QStringList& screenNames)
+{
+    QString text = QStringLiteral(
+        "Usage: mirufone [--kiosk [--idle-seconds N] [--hide-cursor] [--screen NAME]]\n"
+        "The fragrance advisor. Without options it opens its menu in a window.\n"
+        "\n"
+        "  --kiosk            fill a display with the screens for a shop counter:\n"
+        "                     no window frame, return to the menu when idle, and an\n"
+        "                     end only by holding おわり for 3 seconds or Ctrl+Alt+Q\n"
+        "  --idle-seconds N   return to the menu after N seconds without a touch,\n"
+        "                     5 to 3600, or 0 for never (default 90)\n"
+        "  --hide-cursor      show no mouse pointer, for touch screens\n"
+        "  --screen NAME      the display to fill (default the primary one)\n"
+        "  -h, --help         show this text and end\n"
+        "  --version          show the version and end\n");
+    text += QStringLiteral("\nDisplays: %1\n").arg(listed(screenNames));
+    return text;
+}
+
+QString versionText() { return Program + QStringLiteral(" ") + QStringLiteral(MIRUFONE_VERSION) + QLatin1Char('\n'); }
+
+QString checkScreenName(const QString& name, const QStringList& screenNames)
+{
+    if (name.isEmpty() || screenNames.contains(name))
+        return {};
+    return usageError(QStringLiteral("--screen: no display named \"%1\"; the displays are %2")
+                          .arg(name, listed(screenNames)));
+}
+
+} // namespace app

@@ -1,0 +1,323 @@
+#include "app/kiosk.h"
+
+#include "app/kioskplan.h"
+#include "app/program.h"
+#include "forms/form.h"
+#include "forms/navigator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace app {
+namespace {
+
+const QString MenuName = QStringLiteral("frmIndexPage");
+
+// Input that shows someone is at the counter. Moving the pointer alone does
+// not count: a nudged mouse must not keep the last customer's answers on show.
+bool isCustomerInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool startsATouch(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin
+        || type == QEvent::TabletPress;
+}
+
+// Dims the open screen while the countdown runs.
+class Shade : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 110));
+    }
+};
+
+// A bar along the bottom of the end button that fills while it is held.
+class HoldSign : public QWidget {
+public:
+    using QWidget::QWidget;
+    double progress = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(60, 0, 60));
+        p.fillRect(QRectF(0, 0, width() * progress, height()), QColor(255, 255, 255));
+    }
+};
+
+} // namespace
+
+const QColor KioskWindow::Surround(46, 52, 64);
+
+KioskWindow::KioskWindow(Settings settings, QScreen* screen)
+    : settings_(std::move(settings))
+{
+    setObjectName(QStringLiteral("kioskWindow"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Surround);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    if (screen) {
+        setScreen(screen);
+        // Without a window manager the full-screen state is not honoured;
+        // the geometry alone still covers the display.
+        setGeometry(screen->geometry());
+    }
+
+    if (!settings_.clock) {
+        auto steady = std::make_shared<QElapsedTimer>();
+        steady->start();
+        settings_.clock = [steady] { return steady->elapsed(); };
+    }
+
+    idleTimer_.setObjectName(QStringLiteral("idleTimer"));
+    idleTimer_.setParent(this);
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setTimerType(Qt::CoarseTimer);
+    connect(&idleTimer_, &QTimer::timeout, this, &KioskWindow::checkIdle);
+
+    countdown_ = new Shade(this);
+    countdown_->setObjectName(QStringLiteral("kioskCountdown"));
+    auto* layout = new QVBoxLayout(countdown_);
+    countdownText_ = new QLabel(countdown_);
+    countdownText_->setObjectName(QStringLiteral("kioskCountdownText"));
+    countdownText_->setAlignment(Qt::AlignCenter);
+    countdownText_->setStyleSheet(QStringLiteral(
+        "background: rgb(255, 255, 240); color: rgb(40, 40, 40); border: 3px solid rgb(128, 128, 255);"
+        "border-radius: 8px; padding: 16px 28px; font-size: 22px; font-weight: bold;"));
+    layout->addWidget(countdownText_, 0, Qt::AlignCenter);
+    countdown_->hide();
+
+    holdTimer_.setObjectName(QStringLiteral("holdTimer"));
+    holdTimer_.setParent(this);
+    holdTimer_.setSingleShot(true);
+    holdTimer_.setInterval(HoldMs);
+    connect(&holdTimer_, &QTimer::timeout, this, &KioskWindow::endHeld);
+    holdProgress_ = new QVariantAnimation(this);
+    holdProgress_->setStartValue(0.0);
+    holdProgress_->setEndValue(1.0);
+    holdProgress_->setDuration(HoldMs);
+    connect(holdProgress_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (auto* sign = static_cast<HoldSign*>(holdSign_.data())) {
+            sign->progress = value.toDouble();
+            sign->update();
+        }
+    });
+
+    auto* staffEnd = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Q), this);
+    staffEnd->setContext(Qt::ApplicationShortcut);
+    connect(staffEnd, &QShortcut::activated, this, &KioskWindow::end);
+
+    qApp->installEventFilter(this);
+    forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
+}
+
+KioskWindow::~KioskWindow()
+{
+    forms::Navigator::setPlacement({});
+    qApp->removeEventFilter(this);
+}
+
+qint64 KioskWindow::now() const { return settings_.clock(); }
+
+void KioskWindow::place(forms::Form* form)
+{
+    form_ = form;
+    form->setParent(this);
+    setWindowTitle(form->windowTitle());
+    hideCountdown();
+    holdTimer_.stop();
+    holdProgress_->stop();
+    layOut();
+    form->show();
+    countdown_->raise();
+    if (form->objectName() == MenuName) {
+        // Nothing to forget on the menu: no timer runs there at all.
+        idleTimer_.stop();
+        if (auto* button = form->findChild<QAbstractButton*>(QStringLiteral("Command4")))
+            guardEndButton(button);
+    } else {
+        startIdleCount();
+    }
+    if (!isVisible())
+        showFullScreen();
+}
+
+void KioskWindow::layOut()
+{
+    if (form_)
+        form_->move(centredIn(size(), form_->size()));
+    countdown_->setGeometry(rect());
+}
+
+void KioskWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void KioskWindow::closeEvent(QCloseEvent* event)
+{
+    // A customer must not end the program: only staff, by the held end
+    // button or the keyboard.
+    event->ignore();
+}
+
+void KioskWindow::startIdleCount()
+{
+    lastInput_ = now();
+    if (settings_.idleSeconds <= 0)
+        return;
+    idleTimer_.start(int(idleStep(settings_.idleSeconds, 0).nextCheckMs));
+}
+
+void KioskWindow::checkIdle()
+{
+    if (!form_ || form_->objectName() == MenuName || settings_.idleSeconds <= 0) {
+        idleTimer_.stop();
+        hideCountdown();
+        return;
+    }
+    const IdleStep step = idleStep(settings_.idleSeconds, now() - lastInput_);
+    switch (step.phase) {
+    case IdleStep::Phase::Quiet:
+        hideCountdown();
+        idleTimer_.start(int(step.nextCheckMs));
+        break;
+    case IdleStep::Phase::Countdown:
+        showCountdown(step.secondsLeft);
+        idleTimer_.start(int(step.nextCheckMs));
+        break;
+    case IdleStep::Phase::Return:
+        hideCountdown();
+        returnToMenu();
+        break;
+    }
+}
+
+void KioskWindow::showCountdown(int secondsLeft)
+{
+    countdownText_->setText(QStringLiteral("メニューに戻ります %1\nReturning to the menu in %1 s").arg(secondsLeft));
+    if (!countdown_->isVisible()) {
+        countdown_->setGeometry(rect());
+        countdown_->raise();
+        countdown_->show();
+    }
+}
+
+void KioskWindow::hideCountdown() { countdown_->hide(); }
+
+void KioskWindow::returnToMenu()
+{
+    // A warning box runs its own event loop inside a handler of the open
+    // screen: close it and leave once that handler has finished.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(0, this, &KioskWindow::returnToMenu);
+        return;
+    }
+    forms::Form* form = forms::Navigator::current();
+    if (!form || form->objectName() == MenuName)
+        return;
+    // The screen's own return button, so the screen forgets what it forgets
+    // when a customer presses it.
+    if (auto* back = form->findChild<QAbstractButton*>(QStringLiteral("Command10")))
+        back->click();
+    if (forms::Navigator::current() == form)
+        forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    // The next customer starts from nothing: not even the last profile.
+    if (settings_.state)
+        settings_.state->blend = blend::BlendState{};
+}
+
+bool KioskWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!isCustomerInput(event->type()))
+        return QWidget::eventFilter(watched, event);
+    lastInput_ = now();
+    if (countdown_->isVisible()) {
+        hideCountdown();
+        startIdleCount();
+        // The touch that stops the countdown does nothing else.
+        if (startsATouch(event->type()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KioskWindow::guardEndButton(QAbstractButton* button)
+{
+    endButton_ = button;
+    // A click no longer ends the program; holding the button does.
+    QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    auto* sign = new HoldSign(button);
+    sign->setObjectName(QStringLiteral("holdSign"));
+    sign->setGeometry(4, button->height() - 10, button->width() - 8, 6);
+    sign->hide();
+    holdSign_ = sign;
+    connect(button, &QAbstractButton::pressed, this, [this] {
+        holdTimer_.start();
+        if (holdSign_) {
+            holdSign_->show();
+            holdSign_->raise();
+        }
+        holdProgress_->start();
+    });
+    connect(button, &QAbstractButton::released, this, [this] {
+        holdTimer_.stop();
+        holdProgress_->stop();
+        if (holdSign_)
+            holdSign_->hide();
+    });
+}
+
+void KioskWindow::endHeld()
+{
+    holdProgress_->stop();
+    if (holdSign_)
+        holdSign_->hide();
+    // Slid off the button before the time was up: not held.
+    if (endButton_ && endButton_->isDown())
+        end();
+}
+
+void KioskWindow::end()
+{
+    if (settings_.endProgram)
+        settings_.endProgram();
+    else
+        forms::Navigator::endProgram();
+}
+
+} // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QtGlobal>
+
+// The arithmetic of kiosk mode, apart from any widget: how large the screens
+// are drawn on a display, where they sit, and when an idle counter returns.
+namespace app {
+
+// The largest screen, in pixels at 96 dpi; every screen fits in it.
+inline constexpr QSize LargestScreen(792, 573);
+
+struct KioskFit {
+    double factor = 1;       // display pixels per screen pixel
+    double toolkitScale = 1; // the factor over what the display scales already
+    QSize area;              // the display in scaled pixels, rounded
+};
+
+// One factor for every screen: the largest that lets the largest screen fit
+// on a display of displayPixels (device pixels) whose own pixel ratio is
+// displayRatio. An empty display or ratio gives factor 1.
+KioskFit fitToDisplay(QSize displayPixels, double displayRatio, QSize largest = LargestScreen);
+
+// Top-left corner that centres a screen of formSize in area.
+QPoint centredIn(QSize area, QSize formSize);
+
+// What the idle counter does after idleMs without input, with an idle time
+// of idleSeconds (not 0).
+struct IdleStep {
+    enum class Phase { Quiet, Countdown, Return };
+    Phase phase = Phase::Quiet;
+    int secondsLeft = 0;   // what the countdown shows
+    qint64 nextCheckMs = 0; // when to look again; never under a second
+};
+
+// The countdown covers the last ten seconds, or the whole idle time when shorter.
+inline constexpr int CountdownSeconds = 10;
+inline constexpr qint64 ShortestCheckMs = 1000;
+
+IdleStep idleStep(int idleSeconds, qint64 idleMs);
+
+} // namespace app

@@ -1,0 +1,125 @@
+#include "app/startup.h"
+
+#include "app/commandline.h"
+#include "app/kiosk.h"
+#include "app/program.h"
+#include "forms/navigator.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <memory>
+
+namespace app {
+namespace {
+
+QScreen* screenNamed(const QString& name)
+{
+    if (!name.isEmpty())
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == name)
+                return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+// Whether asking for the displays can work at all; without one the toolkit
+// ends the process, which --help must not do.
+bool displayReachable()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+void print(std::FILE* to, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+} // namespace
+
+DisplayProbe probeDisplays(char* programName, const QString& wanted)
+{
+    // The display's own pixels, before any scale of ours.
+    qunsetenv("QT_SCALE_FACTOR");
+    int argc = 1;
+    char* argv[] = {programName, nullptr};
+    QGuiApplication probe(argc, argv);
+    DisplayProbe result;
+    for (const QScreen* screen : QGuiApplication::screens())
+        result.names << screen->name();
+    const QScreen* chosen = wanted.isEmpty() ? QGuiApplication::primaryScreen() : nullptr;
+    if (!wanted.isEmpty())
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->name() == wanted)
+                chosen = screen;
+    if (chosen) {
+        result.found = true;
+        const double ratio = chosen->devicePixelRatio();
+        const QSize pixels(qRound(chosen->geometry().width() * ratio), qRound(chosen->geometry().height() * ratio));
+        result.fit = fitToDisplay(pixels, ratio);
+    }
+    return result;
+}
+
+void useToolkitScale(double scale) { qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 15)); }
+
+int run(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.outcome) {
+    case CommandLine::Outcome::Error:
+        print(stderr, line.message + QLatin1Char('\n'));
+        return UsageErrorStatus;
+    case CommandLine::Outcome::Version:
+        print(stdout, versionText());
+        return 0;
+    case CommandLine::Outcome::Help:
+        print(stdout, helpText(displayReachable() ? probeDisplays(argv[0], {}).names : QStringList()));
+        return 0;
+    case CommandLine::Outcome::Run:
+        break;
+    }
+    const Options& options = line.options;
+
+    if (options.kiosk) {
+        const DisplayProbe displays = probeDisplays(argv[0], options.screen);
+        if (!displays.found) {
+            print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
+            return UsageErrorStatus;
+        }
+        useToolkitScale(displays.fit.toolkitScale);
+    }
+
+    // The toolkit sees the program's name only: none of its own options
+    // (-reverse, -stylesheet, ...) can change the screens.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    RunState state; // outlives the application, and so every screen
+    QApplication application(qtArgc, qtArgv);
+    setUp(application, state);
+
+    std::unique_ptr<KioskWindow> kiosk;
+    if (options.kiosk) {
+        KioskWindow::Settings settings;
+        settings.idleSeconds = options.idleSeconds;
+        settings.state = &state;
+        kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
+        if (options.hideCursor)
+            QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    }
+    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    const int status = application.exec();
+    forms::Navigator::closeAll();
+    kiosk.reset();
+    return status;
+}
+
+} // namespace app

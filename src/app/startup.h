@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/kioskplan.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+// The displays as the toolkit names them, and the fit of the chosen one
+// (empty wanted: the primary display). Asks a short-lived application, since
+// the scale has to be known before the real one starts.
+struct DisplayProbe {
+    QStringList names;
+    bool found = false;
+    KioskFit fit;
+};
+DisplayProbe probeDisplays(char* programName, const QString& wanted);
+
+// Makes the next application draw everything larger by scale.
+void useToolkitScale(double scale);
+
+// The whole program: command line, then the menu in a window or in kiosk mode.
+int run(int argc, char* argv[]);
+
+} // namespace app

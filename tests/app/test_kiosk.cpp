@@ -1,0 +1,324 @@
+#include "app/kiosk.h"
+#include "blend/blendstore.h"
+#include "forms/twips.h"
+#include "impression/frmCharactor.h"
+#include "media/installation.h"
+#include "media/showpicture.h"
+#include "support/testutil.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QImage>
+#include <QListWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using forms::Navigator;
+using forms::ScreenId;
+using testutil::control;
+
+namespace {
+
+const QString Menu = QStringLiteral("frmIndexPage");
+
+// A kiosk on the test display with a clock that moves only when told.
+class Kiosk : public ::testing::Test {
+protected:
+    void SetUp() override { start(90); }
+    void TearDown() override
+    {
+        Navigator::closeAll();
+        window.reset();
+        testutil::flushDeletes();
+    }
+
+    void start(int idleSeconds)
+    {
+        window.reset();
+        app::KioskWindow::Settings settings;
+        settings.idleSeconds = idleSeconds;
+        settings.clock = [this] { return nowMs; };
+        settings.endProgram = [this] { ++ends; };
+        settings.state = &testutil::runState();
+        window = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
+        testutil::open(ScreenId::IndexPage);
+    }
+
+    QString screen() const { return Navigator::current() ? Navigator::current()->objectName() : QString(); }
+
+    // A press and release where the display shows the centre of a control of
+    // the open screen, worked out in display pixels from the design.
+    void touchDesignCentre(const QString& name)
+    {
+        QWidget* w = control(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        const double ratio = window->devicePixelRatioF();
+        const QSize design = Navigator::current()->size();
+        const QPointF topLeft((3840 - design.width() * ratio) / 2, (2160 - design.height() * ratio) / 2);
+        const QPointF centre = QPointF(w->mapTo(Navigator::current(), QPoint(0, 0)))
+                             + QPointF(w->width() / 2.0, w->height() / 2.0);
+        const QPointF onDisplay = topLeft + centre * ratio;
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, (onDisplay / ratio).toPoint());
+        testutil::flushDeletes();
+    }
+
+    // Seconds of nobody at the counter, looking as often as the idle timer would.
+    void idleFor(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            nowMs += 1000;
+            window->checkIdle();
+            testutil::flushDeletes();
+        }
+    }
+
+    bool countdownShown() const { return window->findChild<QWidget*>(QStringLiteral("kioskCountdown"))->isVisible(); }
+    QString countdownText() const { return window->findChild<QLabel*>(QStringLiteral("kioskCountdownText"))->text(); }
+    QTimer* idleTimer() const { return window->findChild<QTimer*>(QStringLiteral("idleTimer")); }
+    QTimer* holdTimer() const { return window->findChild<QTimer*>(QStringLiteral("holdTimer")); }
+
+    std::unique_ptr<app::KioskWindow> window;
+    qint64 nowMs = 1000000;
+    int ends = 0;
+};
+
+} // namespace
+
+TEST_F(Kiosk, FillsTheDisplayWithTheMenuCentredAndScaled)
+{
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    const double ratio = window->devicePixelRatioF();
+    EXPECT_NEAR(ratio, 3.77, 0.005);
+    EXPECT_NEAR(window->width() * ratio, 3840, ratio);
+    EXPECT_NEAR(window->height() * ratio, 2160, ratio);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ミルフォーネFrontPage"));
+    EXPECT_EQ(Navigator::current()->parentWidget(), window.get());
+    EXPECT_EQ(Navigator::current()->size(), QSize(792, 573));
+    // Drawn at the display's pixels: a grab of the menu is the size it covers there.
+    const QPixmap shot = Navigator::current()->grab();
+    EXPECT_NEAR(shot.width(), 792 * ratio, 1);
+    EXPECT_EQ(window->palette().color(QPalette::Window), app::KioskWindow::Surround);
+}
+
+// A shop's photograph in a picture box is resampled from its own pixels at
+// the display's pixels: where two colours meet, the display shows blends.
+TEST_F(Kiosk, PhotographsAreSmoothlyScaledToTheDisplay)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pictures")));
+    QImage photo(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            photo.setPixel(x, y, x < 20 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    ASSERT_TRUE(photo.save(folder.filePath(QStringLiteral("pictures/photo.png"))));
+    media::Installation installation(folder.path());
+
+    QLabel box(Navigator::current());
+    box.setObjectName(QStringLiteral("Picture9"));
+    media::ShowPicture(installation, &box, QStringLiteral("photo.png"));
+
+    const QPixmap shown = box.pixmap();
+    const double ratio = window->devicePixelRatioF();
+    EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(40, 30)); // the size it takes on the screen
+    EXPECT_NEAR(shown.width(), 40 * ratio, 1);
+    const QImage pixels = shown.toImage();
+    int blends = 0;
+    for (int x = 0; x < pixels.width(); ++x) {
+        const int grey = qRed(pixels.pixel(x, pixels.height() / 2));
+        blends += grey > 20 && grey < 235;
+    }
+    EXPECT_GE(blends, 2);
+}
+
+TEST_F(Kiosk, ATouchAtEachScaledMenuButtonOpensItsScreenInTheSameWindow)
+{
+    struct Case { const char* button; const char* screen; const char16_t* caption; };
+    const Case cases[] = {
+        {"Command1", "frmLucky", u"ミルフォーネ－ラッキーフレグランス"},
+        {"Command2", "frmSeikaku", u"ミルフォーネ－性格とかおり"},
+        {"Command3", "frmCharactor", u"ミルフォーネ－キャラクターによる選択"},
+        {"Command5", "BlendixPlofile", u"ミルフォーネ－希望の香り"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        touchDesignCentre(QString::fromLatin1(c.button));
+        EXPECT_EQ(screen(), QString::fromLatin1(c.screen));
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf16(c.caption));
+        EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
+        touchDesignCentre(QStringLiteral("Command10"));
+        EXPECT_EQ(screen(), Menu);
+    }
+}
+
+TEST_F(Kiosk, ATouchOnTheSurroundDoesNothing)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(10, 300));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(window->width() - 10, 300));
+    testutil::flushDeletes();
+    EXPECT_EQ(screen(), Menu);
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(Kiosk, CountdownComesForTheLastTenSecondsThenTheMenu)
+{
+    touchDesignCentre(QStringLiteral("Command2"));
+    ASSERT_EQ(screen(), QStringLiteral("frmSeikaku"));
+    ASSERT_TRUE(idleTimer()->isActive());
+    EXPECT_EQ(idleTimer()->interval(), 80000);
+
+    idleFor(79);
+    EXPECT_FALSE(countdownShown());
+    idleFor(1);
+    ASSERT_TRUE(countdownShown());
+    EXPECT_EQ(countdownText(), QStringLiteral("メニューに戻ります 10\nReturning to the menu in 10 s"));
+    idleFor(9);
+    EXPECT_TRUE(countdownText().startsWith(QStringLiteral("メニューに戻ります 1\n")));
+    EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
+    EXPECT_GE(idleTimer()->interval(), 1000);
+    idleFor(1);
+    EXPECT_EQ(screen(), Menu);
+    EXPECT_FALSE(countdownShown());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ミルフォーネFrontPage"));
+    // On the menu no timer runs.
+    EXPECT_FALSE(idleTimer()->isActive());
+}
+
+TEST_F(Kiosk, ATouchDuringTheCountdownOnlyRemovesItAndStartsTheTimeAgain)
+{
+    touchDesignCentre(QStringLiteral("Command2"));
+    idleFor(85);
+    ASSERT_TRUE(countdownShown());
+    // Even a touch on the return button only ends the countdown.
+    touchDesignCentre(QStringLiteral("Command10"));
+    EXPECT_FALSE(countdownShown());
+    EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
+    EXPECT_EQ(idleTimer()->interval(), 80000);
+    idleFor(80);
+    EXPECT_TRUE(countdownShown());
+    // A key counts as much as a touch.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Shift);
+    EXPECT_FALSE(countdownShown());
+    idleFor(89);
+    EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
+    idleFor(1);
+    EXPECT_EQ(screen(), Menu);
+}
+
+TEST_F(Kiosk, TheMenuIsNeverLeftByTheIdleReturn)
+{
+    EXPECT_FALSE(idleTimer()->isActive());
+    idleFor(3600);
+    EXPECT_EQ(screen(), Menu);
+    EXPECT_FALSE(countdownShown());
+    EXPECT_FALSE(idleTimer()->isActive());
+}
+
+TEST_F(Kiosk, IdleTimeZeroNeverReturns)
+{
+    start(0);
+    touchDesignCentre(QStringLiteral("Command3"));
+    EXPECT_FALSE(idleTimer()->isActive());
+    idleFor(4000);
+    EXPECT_EQ(screen(), QStringLiteral("frmCharactor"));
+    EXPECT_FALSE(countdownShown());
+}
+
+TEST_F(Kiosk, TheLuckyAnimationIsNotActivity)
+{
+    start(30);
+    touchDesignCentre(QStringLiteral("Command1"));
+    touchDesignCentre(QStringLiteral("cmdStart"));
+    auto* animation = control<QTimer>(QStringLiteral("Timer1"));
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->isActive());
+    for (int second = 0; second < 30 && screen() == QStringLiteral("frmLucky"); ++second) {
+        for (int tick = 0; tick < 10; ++tick)
+            QMetaObject::invokeMethod(animation, "timeout", Qt::DirectConnection);
+        QCoreApplication::processEvents();
+        idleFor(1);
+    }
+    EXPECT_EQ(screen(), Menu);
+}
+
+TEST_F(Kiosk, NothingOfTheLastCustomerIsLeftAfterAnIdleReturn)
+{
+    // A profile on the blend screens, taken to the recipe.
+    touchDesignCentre(QStringLiteral("Command5"));
+    touchDesignCentre(QStringLiteral("optWarm(0)"));
+    ASSERT_EQ(testutil::blendState().UserProfile[0], 1);
+    touchDesignCentre(QStringLiteral("cmdNext"));
+    ASSERT_EQ(screen(), QStringLiteral("BlendixFormula"));
+    idleFor(90);
+    EXPECT_EQ(screen(), Menu);
+    EXPECT_EQ(testutil::blendState().UserProfile, blend::ScaleValues{});
+    EXPECT_EQ(testutil::blendState().BaseDistance, blend::BaseDistances{});
+
+    // A pressed tile and its lists.
+    touchDesignCentre(QStringLiteral("Command3"));
+    touchDesignCentre(QStringLiteral("Command4"));
+    QPointer<frmCharactor> tiles = qobject_cast<frmCharactor*>(Navigator::current());
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_NE(tiles->lastTile(), nullptr);
+    ASSERT_GT(control<QListWidget>(QStringLiteral("List1"))->count(), 0);
+    nowMs += 90000;
+    window->checkIdle();
+    ASSERT_FALSE(tiles.isNull()); // unloaded, not yet freed
+    EXPECT_EQ(tiles->lastTile(), nullptr);
+    testutil::flushDeletes();
+    EXPECT_EQ(screen(), Menu);
+    touchDesignCentre(QStringLiteral("Command3"));
+    EXPECT_EQ(control<QListWidget>(QStringLiteral("List1"))->count(), 0);
+    EXPECT_EQ(control<QListWidget>(QStringLiteral("List2"))->count(), 0);
+}
+
+TEST_F(Kiosk, TheEndButtonEndsOnlyWhenHeldForThreeSeconds)
+{
+    auto* end = control<QAbstractButton>(QStringLiteral("Command4"));
+    ASSERT_NE(end, nullptr);
+    auto* sign = end->findChild<QWidget*>(QStringLiteral("holdSign"));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_FALSE(sign->isVisible());
+
+    // A click, and a press let go early, do nothing.
+    QTest::mouseClick(end, Qt::LeftButton);
+    EXPECT_EQ(ends, 0);
+    QTest::mousePress(end, Qt::LeftButton);
+    EXPECT_TRUE(sign->isVisible());
+    ASSERT_TRUE(holdTimer()->isActive());
+    EXPECT_EQ(holdTimer()->interval(), 3000);
+    QTest::mouseRelease(end, Qt::LeftButton);
+    EXPECT_FALSE(holdTimer()->isActive());
+    EXPECT_FALSE(sign->isVisible());
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(screen(), Menu);
+
+    // Held until the time is up.
+    QTest::mousePress(end, Qt::LeftButton);
+    QMetaObject::invokeMethod(holdTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(ends, 1);
+    QTest::mouseRelease(end, Qt::LeftButton);
+}
+
+TEST_F(Kiosk, CloseRequestsAreRefusedAndCtrlAltQEnds)
+{
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->windowHandle()->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ends, 0);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(ends, 1);
+}

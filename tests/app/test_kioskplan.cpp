@@ -1,0 +1,82 @@
+#include "app/kioskplan.h"
+
+#include <gtest/gtest.h>
+
+using app::IdleStep;
+using Phase = IdleStep::Phase;
+
+// The factor is the largest that fits the 792 x 573 menu; the menu is then
+// centred in the display's scaled pixels.
+TEST(KioskFit, OneFactorFitsTheLargestScreenOnEveryDisplay)
+{
+    struct Case { QSize display; double ratio; double factor; double toolkit; QPoint menuAt; };
+    const Case cases[] = {
+        {{1024, 768}, 1, 1.29, 1.29, {0, 11}},
+        {{1366, 768}, 1, 1.34, 1.34, {113, 0}},
+        {{1920, 1080}, 1, 1.88, 1.88, {113, 0}},
+        {{2560, 1440}, 1, 2.51, 2.51, {113, 0}},
+        {{3840, 2160}, 1, 3.77, 3.77, {113, 0}},
+        {{3840, 2160}, 2, 3.77, 1.88, {113, 0}}, // the display scales by 2 already
+        {{1080, 1920}, 1, 1.36, 1.36, {0, 417}},
+        {{640, 480}, 1, 0.81, 0.81, {0, 11}},    // smaller than the menu: below 1
+        {{800, 450}, 1, 0.79, 0.79, {113, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.display.width() << "x" << c.display.height() << " ratio " << c.ratio);
+        const app::KioskFit fit = app::fitToDisplay(c.display, c.ratio);
+        EXPECT_NEAR(fit.factor, c.factor, 0.005);
+        EXPECT_NEAR(fit.toolkitScale, c.toolkit, 0.005);
+        // The menu fills the display along one side and fits along the other.
+        EXPECT_TRUE(fit.area.width() == 792 || fit.area.height() == 573);
+        EXPECT_GE(fit.area.width(), 792);
+        EXPECT_GE(fit.area.height(), 573);
+        const QPoint at = app::centredIn(fit.area, app::LargestScreen);
+        EXPECT_NEAR(at.x(), c.menuAt.x(), 1);
+        EXPECT_NEAR(at.y(), c.menuAt.y(), 1);
+        // The narrower screens sit centred on the same middle.
+        EXPECT_EQ(app::centredIn(fit.area, QSize(760, 573)).x(), (fit.area.width() - 760) / 2);
+    }
+}
+
+TEST(KioskFit, NoDisplayOrNoRatioGivesFactorOne)
+{
+    for (const auto& [size, ratio] : {std::pair{QSize(), 1.0}, {QSize(0, 1080), 1.0}, {QSize(1920, 1080), 0.0}}) {
+        const app::KioskFit fit = app::fitToDisplay(size, ratio);
+        EXPECT_EQ(fit.factor, 1);
+        EXPECT_EQ(fit.toolkitScale, 1);
+    }
+}
+
+TEST(IdleStep, QuietThenCountdownThenReturn)
+{
+    struct Case { int seconds; qint64 idleMs; Phase phase; int shows; qint64 next; };
+    const Case cases[] = {
+        {90, 0, Phase::Quiet, 0, 80000},
+        {90, 79000, Phase::Quiet, 0, 1000},
+        {90, 79500, Phase::Quiet, 0, 1000},      // never looks again sooner than a second
+        {90, 80000, Phase::Countdown, 10, 1000},
+        {90, 80400, Phase::Countdown, 10, 1000},
+        {90, 81000, Phase::Countdown, 9, 1000},
+        {90, 89000, Phase::Countdown, 1, 1000},
+        {90, 89999, Phase::Countdown, 1, 1000},
+        {90, 90000, Phase::Return, 0, 0},
+        {90, 500000, Phase::Return, 0, 0},
+        {5, 0, Phase::Countdown, 5, 1000},       // shorter than ten seconds: all of it counts down
+        {5, 4000, Phase::Countdown, 1, 1000},
+        {5, 5000, Phase::Return, 0, 0},
+        {10, 0, Phase::Countdown, 10, 1000},
+        {11, 0, Phase::Quiet, 0, 1000},
+        {3600, 0, Phase::Quiet, 0, 3590000},
+        {90, -5000, Phase::Quiet, 0, 80000},     // a clock that went back counts as fresh input
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s, idle " << c.idleMs << " ms");
+        const IdleStep step = app::idleStep(c.seconds, c.idleMs);
+        EXPECT_EQ(step.phase, c.phase);
+        EXPECT_EQ(step.secondsLeft, c.shows);
+        if (c.phase != Phase::Return) {
+            EXPECT_EQ(step.nextCheckMs, c.next);
+            EXPECT_GE(step.nextCheckMs, app::ShortestCheckMs);
+        }
+    }
+}

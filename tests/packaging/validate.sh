@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the build into a scratch prefix and checks the desktop entries and
+# the kiosk's user service as the desktop and systemd read them.
+set -eu
+cmake=$1
+build=$2
+for tool in desktop-file-validate systemd-analyze; do
+    command -v $tool >/dev/null || { echo "$tool is missing (tools/dev.sh test installs it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cmake" --install "$build" --prefix "$work/usr" >/dev/null
+
+desktop-file-validate "$work/usr/share/applications/mirufone.desktop"
+desktop-file-validate "$work/usr/share/mirufone/mirufone-kiosk.desktop"
+grep -qx "Exec=mirufone --kiosk --hide-cursor" "$work/usr/share/mirufone/mirufone-kiosk.desktop"
+
+unit=$work/usr/lib/systemd/user/mirufone-kiosk.service
+grep -qx "ExecStart=$work/usr/bin/mirufone --kiosk --hide-cursor" "$unit" || {
+    echo "the service does not start the installed program in kiosk mode:" >&2
+    grep ExecStart "$unit" >&2
+    exit 1
+}
+grep -qx "Restart=on-failure" "$unit"
+# A user manager of its own, so nothing of the machine's session is read.
+mkdir -m 700 "$work/runtime" "$work/config"
+XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config systemd-analyze verify --user "$unit"
+echo "desktop entries and service are valid"
