@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace media {
 namespace {
@@ -27,8 +26,16 @@ bool IsRefusedName(const QString& fileName)
         return true;
     if (fileName.size() >= 2 && fileName.at(1) == u':') // a drive, even on Linux
         return true;
-    const QStringList parts = fileName.split(QRegularExpression(QStringLiteral("[/\\\\]")));
-    return parts.contains(QStringLiteral(".."));
+    // A ".." component between separators of either kind.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= fileName.size(); ++i) {
+        if (i < fileName.size() && fileName.at(i) != u'/' && fileName.at(i) != u'\\')
+            continue;
+        if (QStringView(fileName).sliced(start, i - start) == u"..")
+            return true;
+        start = i + 1;
+    }
+    return false;
 }
 
 QString FindDataFile(Installation& installation, const QString& fileName)
