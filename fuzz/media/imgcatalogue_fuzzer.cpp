@@ -9,6 +9,7 @@
 #include "media/locator.h"
 
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -70,6 +71,9 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     qInstallMessageHandler(quiet);
+    // Every input is a fresh run that logs its missing files once; the lines
+    // would be made only to be dropped.
+    QLoggingCategory::setFilterRules(QStringLiteral("mirufone.datafiles.warning=false"));
     return 0;
 }
 
