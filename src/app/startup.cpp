@@ -9,6 +9,11 @@
 #include <QScreen>
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+#ifdef MIRUFONE_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace app {
 namespace {
@@ -33,6 +38,37 @@ bool displayReachable()
     return true;
 #endif
 }
+
+// An X server that loses its last client resets itself and turns away the
+// connections that arrive meanwhile. Between the probe and the real
+// application the program has no connection of its own, so on a server that
+// serves it alone (a bare kiosk session) the real application could fail to
+// start. One extra connection, held across that moment, keeps the server up.
+class DisplayBridge {
+public:
+    DisplayBridge()
+    {
+#ifdef MIRUFONE_HAVE_XCB
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (qEnvironmentVariableIsSet("DISPLAY") && (platform.isEmpty() || platform.startsWith("xcb")))
+            connection_ = xcb_connect(nullptr, nullptr);
+#endif
+    }
+    ~DisplayBridge()
+    {
+#ifdef MIRUFONE_HAVE_XCB
+        if (connection_)
+            xcb_disconnect(connection_); // also frees a connection that failed
+#endif
+    }
+    DisplayBridge(const DisplayBridge&) = delete;
+    DisplayBridge& operator=(const DisplayBridge&) = delete;
+
+private:
+#ifdef MIRUFONE_HAVE_XCB
+    xcb_connection_t* connection_ = nullptr;
+#endif
+};
 
 void print(std::FILE* to, const QString& text)
 {
@@ -89,7 +125,9 @@ int run(int argc, char* argv[])
     }
     const Options& options = line.options;
 
+    std::optional<DisplayBridge> bridge;
     if (options.kiosk) {
+        bridge.emplace();
         const DisplayProbe displays = probeDisplays(argv[0], options.screen);
         if (!displays.found) {
             print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
@@ -104,6 +142,7 @@ int run(int argc, char* argv[])
     char* qtArgv[] = {argv[0], nullptr};
     RunState state; // outlives the application, and so every screen
     QApplication application(qtArgc, qtArgv);
+    bridge.reset();
     setUp(application, state);
 
     std::unique_ptr<KioskWindow> kiosk;

@@ -3,13 +3,25 @@
 # the display, refuses the window's close request, opens the questionnaire at
 # a click on the scaled "自分の性格に合わせる" button, and ends with status 0
 # at Ctrl+Alt+Q.
+# The program is the display's first client, and the display ends when its
+# last client leaves: a moment at start-up without a connection of the
+# program's own (a bare kiosk session would reset and turn the program away)
+# ends the test.
 set -u
 program=$1
 closer=$2
-exec xvfb-run -a -n 120 -s "-screen 0 3840x2160x24" sh -c '
-  unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+
+. "$(dirname "$0")/cleanenv.sh"
+
+xvfb-run -a -n 120 -s "-terminate -screen 0 3840x2160x24" sh -c '
+  verdict=$3
   "$1" --kiosk & pid=$!
   fail() { echo "$*" >&2; kill $pid 2>/dev/null; exit 1; }
+  # Nothing else connects before the program has.
+  for i in $(seq 1 300); do
+    ls -l /proc/$pid/fd 2>/dev/null | grep -q "socket:" && break
+    sleep 0.05
+  done
   title_is() {
     for i in $(seq 1 300); do
       [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ] && return 0
@@ -20,6 +32,7 @@ exec xvfb-run -a -n 120 -s "-screen 0 3840x2160x24" sh -c '
   for i in $(seq 1 300); do
     win=$(xdotool search --classname mirufone 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
+    kill -0 $pid 2>/dev/null || fail "the program ended before its window opened"
     sleep 0.1
   done
   [ -n "$win" ] || fail "no kiosk window"
@@ -43,8 +56,14 @@ exec xvfb-run -a -n 120 -s "-screen 0 3840x2160x24" sh -c '
 
   xdotool windowfocus --sync "$win" key ctrl+alt+q
   for i in $(seq 1 100); do
-    if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; [ $status -eq 0 ] || fail "exit status $status"; exit 0; fi
+    if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; [ $status -eq 0 ] || fail "exit status $status"; : >"$verdict"; exit 0; fi
     sleep 0.1
   done
   fail "Ctrl+Alt+Q did not end the program"
-' kiosksmoke "$program" "$closer"
+' kiosksmoke "$program" "$closer" "$scratch/passed"
+# The display has ended with the program, which xvfb-run reports as a failure
+# of its own: the script's verdict is the file it leaves.
+status=1
+[ -e "$scratch/passed" ] && status=0
+rm -rf "$scratch"
+exit $status
