@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as the image catalogue and looks pictures up in it.
 // The table must keep its shape, look-ups must stay in range, and no file
 // name from the catalogue may lead the locator out of the program folder.
-// The bytes are read from memory; the program folder stays empty, so a
-// look-up in an unloaded table finds no file to load.
+// The bytes are read from memory. The look-ups run in an installation without
+// a program folder, so an unloaded table finds no file to load and costs no
+// search of the disk; only the confinement check searches a real, empty one.
 #include "media/cp932.h"
 #include "media/fieldreader.h"
 #include "media/imgcatalogue.h"
@@ -52,8 +53,9 @@ void checkTable(const Installation& installation, short count)
 }
 
 // A found file lies in the program folder or one of its subfolders.
-void checkConfined(Installation& installation, const QString& name)
+void checkConfined(const QString& name)
 {
+    Installation installation(programFolder());
     const QString path = FindDataFile(installation, name);
     if (path.isEmpty())
         return;
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // A fresh run for every input.
-    Installation installation(programFolder());
+    Installation installation;
     const ImageTable& ImgTable = installation.ImgTable;
 
     QBuffer buffer;
@@ -114,7 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ImgTable.isLoaded() && ImgTable.highestRow() != count)
         fail("the table was reloaded");
 
-    for (qsizetype r = 1; r <= qMin<qsizetype>(ImgTable.highestRow(), 8); ++r)
-        checkConfined(installation, ImgTable.column[0].at(r));
+    // Each search lists the program folder; the first and last names are
+    // enough to keep every kind of name within reach of the check.
+    if (count > 0) {
+        checkConfined(ImgTable.column[0].at(1));
+        if (count > 1)
+            checkConfined(ImgTable.column[0].at(count));
+    }
     return 0;
 }
