@@ -1,21 +1,15 @@
 #include "forms/captionlayout.h"
+#include "support/textwidth.h"
 
 #include <gtest/gtest.h>
 
 using forms::wrapCaption;
+using testutil::fws;
 
 namespace {
 
-// Full-width letters and spaces 10 wide, ordinary spaces and Latin letters 4.
-double advance(QStringView text)
-{
-    double width = 0;
-    for (QChar c : text)
-        width += c.unicode() < 0x80 ? 4 : 10;
-    return width;
-}
+const auto advance = testutil::fixedAdvance;
 
-QString fws(int n) { return QString(n, QChar(0x3000)); }
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 } // namespace

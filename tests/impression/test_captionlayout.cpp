@@ -1,24 +1,17 @@
 #include "impression/captionlayout.h"
+#include "support/textwidth.h"
 
 #include <gtest/gtest.h>
 
 using impression::fillLines;
 using impression::linesAtSpaceRuns;
+using testutil::fws;
 
 namespace {
 
-// Full-width letters and spaces 10 wide, ordinary spaces and Latin letters 4.
-double advance(QStringView text)
-{
-    double width = 0;
-    for (QChar c : text)
-        width += c.unicode() < 0x80 ? 4 : 10;
-    return width;
-}
+const auto advance = testutil::fixedAdvance;
 
 const QString F(1, QChar(0x3000));
-
-QString fws(int n) { return QString(n, QChar(0x3000)); }
 
 } // namespace
 
