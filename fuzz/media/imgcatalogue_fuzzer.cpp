@@ -55,6 +55,10 @@ void checkTable(const Installation& installation, short count)
 // A found file lies in the program folder or one of its subfolders.
 void checkConfined(const QString& name)
 {
+    // A plain name can only be an entry of the folder itself; only names that
+    // could climb or jump elsewhere are worth a search of the disk.
+    if (name != u".." && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':'))
+        return;
     Installation installation(programFolder());
     const QString path = FindDataFile(installation, name);
     if (path.isEmpty())
@@ -116,12 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ImgTable.isLoaded() && ImgTable.highestRow() != count)
         fail("the table was reloaded");
 
-    // Each search lists the program folder; the first and last names are
-    // enough to keep every kind of name within reach of the check.
-    if (count > 0) {
-        checkConfined(ImgTable.column[0].at(1));
-        if (count > 1)
-            checkConfined(ImgTable.column[0].at(count));
-    }
+    for (qsizetype r = 1; r <= qMin<qsizetype>(ImgTable.highestRow(), 8); ++r)
+        checkConfined(ImgTable.column[0].at(r));
     return 0;
 }
