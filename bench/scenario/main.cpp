@@ -372,10 +372,17 @@ int main(int argc, char* argv[])
     if (memoryOnly) {
         memory(argc > 2 ? atoi(argv[2]) : 10000, argc > 3 ? atoi(argv[3]) : 36000);
     } else {
-        startUp(runs);
-        moves(runs);
-        reactions(runs);
-        memory(10000, 36000);
+        // MIRUFONE_SCENARIO_PARTS (e.g. "moves,reactions") runs some parts only.
+        const QByteArray parts = qgetenv("MIRUFONE_SCENARIO_PARTS");
+        auto wanted = [&parts](const char* part) { return parts.isEmpty() || parts.split(',').contains(part); };
+        if (wanted("startup"))
+            startUp(runs);
+        if (wanted("moves"))
+            moves(runs);
+        if (wanted("reactions"))
+            reactions(runs);
+        if (wanted("memory"))
+            memory(10000, 36000);
     }
     Navigator::closeAll();
     flushDeletes();

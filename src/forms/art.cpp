@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <cstring>
 
 namespace forms::art {
@@ -100,7 +101,14 @@ qreal drawingRatio()
 {
     if (ratioOverride() > 0)
         return ratioOverride();
-    return qGuiApp ? qMax<qreal>(qGuiApp->devicePixelRatio(), 1.0 / 64) : 1.0;
+    if (!qGuiApp)
+        return 1.0;
+    // Widgets report their ratio in 65536ths, cut short: a picture whose
+    // ratio differs from its control's by that rest is copied by the control
+    // at every paint to make the two agree.
+    const qreal scale = QPaintDevice::devicePixelRatioFScale();
+    const qreal ratio = std::floor(qGuiApp->devicePixelRatio() * scale) / scale;
+    return qMax<qreal>(ratio, 1.0 / 64);
 }
 
 RatioScope::RatioScope(qreal ratio)
