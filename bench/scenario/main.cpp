@@ -122,11 +122,18 @@ void tick()
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
-void open(ScreenId id)
+// Opens a screen; `painted`: waits until it is on the display, as a customer
+// sees it before touching it. Without that wait its first paint may still be
+// due when the next click's pressed button repaints, and would be counted in
+// that click's time.
+void open(ScreenId id, bool painted = false)
 {
+    watch->reset();
     Navigator::moveTo(id);
     flushDeletes();
     QCoreApplication::processEvents();
+    if (painted)
+        (void)QTest::qWaitFor([] { return watch->seen; }, 1000); // a screen that never paints is timed as it is
 }
 
 void printRow(const char* what, const Samples& s, const char* goal)
@@ -200,7 +207,7 @@ void moves(int runs)
     for (const Move& m : table) {
         Samples s;
         for (int i = 0; i < runs; ++i) {
-            open(m.from);
+            open(m.from, true);
             auto* button = control<QAbstractButton>(m.button);
             if (!button)
                 break;
@@ -217,7 +224,7 @@ void reactions(int runs)
     std::printf("Reactions, click to the next paint (%d runs each)\n", runs);
     auto measure = [runs](const char* what, ScreenId screen, const std::function<void()>& prepare,
                           const std::function<void(int)>& action, const char* goal) {
-        open(screen);
+        open(screen, true);
         Samples s;
         for (int i = 0; i < runs; ++i) {
             if (prepare)
@@ -242,7 +249,7 @@ void reactions(int runs)
     measure("lucky animation tick", ScreenId::Lucky, nullptr, [](int) { tick(); }, "median < 1 ms");
     measure("lucky STOP", ScreenId::Lucky, [] { click(control("cmdStart")); tick(); },
             [](int) { click(control("cmdStop")); }, "median < 4 ms");
-    measure("recipe screen load (cmdNext)", ScreenId::Plofile, [] { open(ScreenId::Plofile); },
+    measure("recipe screen load (cmdNext)", ScreenId::Plofile, [] { open(ScreenId::Plofile, true); },
             [](int) { click(control("cmdNext")); }, "median < 4 ms");
     measure("recipe pick in cboBase", ScreenId::Formula, nullptr, [](int i) {
         if (auto* combo = control<QComboBox>("cboBase")) {
