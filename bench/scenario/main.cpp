@@ -55,7 +55,14 @@ struct Samples {
 class PaintWatch : public QObject {
 public:
     bool seen = false;
-    void reset() { seen = false; }
+    // A move is over when the target paints: the source's pressed button
+    // repaints first and does not count.
+    const QWidget* source = nullptr;
+    void reset(const QWidget* notThis = nullptr)
+    {
+        seen = false;
+        source = notThis;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
@@ -63,7 +70,7 @@ public:
             // screen is not a window of its own.
             const QWidget* widget = static_cast<QWidget*>(watched);
             const QWidget* screen = Navigator::current();
-            if (screen && (widget == screen || screen->isAncestorOf(widget)))
+            if (screen && screen != source && (widget == screen || screen->isAncestorOf(widget)))
                 seen = true;
         }
         return false;
@@ -80,10 +87,11 @@ qint64 kioskNow = 0;
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// Milliseconds from the action to the next paint of the open screen.
-double toFirstPaint(const std::function<void()>& action)
+// Milliseconds from the action to the next paint of the open screen, or for
+// a move to the first paint of the screen it opens.
+double toFirstPaint(const std::function<void()>& action, bool move = false)
 {
-    watch->reset();
+    watch->reset(move ? Navigator::current() : nullptr);
     QElapsedTimer t;
     t.start();
     action();
@@ -122,18 +130,23 @@ void tick()
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
-// Opens a screen; `painted`: waits until it is on the display, as a customer
-// sees it before touching it. Without that wait its first paint may still be
-// due when the next click's pressed button repaints, and would be counted in
+// Opens a screen; `settled`: waits until it is on the display and nothing
+// more is painted, as a customer sees it before touching it. Otherwise a
+// paint still due is made by the next click's pressed button and counted in
 // that click's time.
-void open(ScreenId id, bool painted = false)
+void open(ScreenId id, bool settled = false)
 {
     watch->reset();
     Navigator::moveTo(id);
     flushDeletes();
     QCoreApplication::processEvents();
-    if (painted)
-        (void)QTest::qWaitFor([] { return watch->seen; }, 1000); // a screen that never paints is timed as it is
+    if (!settled)
+        return;
+    (void)QTest::qWaitFor([] { return watch->seen; }, 1000); // a screen that never paints is timed as it is
+    for (int i = 0; i < 20 && watch->seen; ++i) {
+        watch->reset();
+        QTest::qWait(30);
+    }
 }
 
 void printRow(const char* what, const Samples& s, const char* goal)
@@ -211,7 +224,7 @@ void moves(int runs)
             auto* button = control<QAbstractButton>(m.button);
             if (!button)
                 break;
-            s.values.push_back(toFirstPaint([button] { click(button); }));
+            s.values.push_back(toFirstPaint([button] { click(button); }, true));
         }
         printRow(m.what, s, "median < 4 ms, worst < 16 ms");
     }
