@@ -96,9 +96,17 @@ double toFirstPaint(const std::function<void()>& action, bool move = false)
     t.start();
     action();
     // A reaction that changes nothing on the screen paints nothing: then the
-    // time is that of the handler and the events it posted.
+    // time is that of the handler and the events it posted. A move always
+    // paints its target, however late the toolkit gets to it.
     for (int i = 0; i < 50 && !watch->seen; ++i)
         QCoreApplication::processEvents();
+    if (move) {
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        giveUp.start(2000);
+        while (!watch->seen && giveUp.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     const double ms = t.nsecsElapsed() / 1e6;
     flushDeletes();
     return ms;
