@@ -55,7 +55,14 @@ struct Samples {
 class PaintWatch : public QObject {
 public:
     bool seen = false;
-    void reset() { seen = false; }
+    // A move is over when the target paints: the source's pressed button
+    // repaints first and does not count.
+    const QWidget* source = nullptr;
+    void reset(const QWidget* notThis = nullptr)
+    {
+        seen = false;
+        source = notThis;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
@@ -63,7 +70,7 @@ public:
             // screen is not a window of its own.
             const QWidget* widget = static_cast<QWidget*>(watched);
             const QWidget* screen = Navigator::current();
-            if (screen && (widget == screen || screen->isAncestorOf(widget)))
+            if (screen && screen != source && (widget == screen || screen->isAncestorOf(widget)))
                 seen = true;
         }
         return false;
@@ -80,17 +87,26 @@ qint64 kioskNow = 0;
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// Milliseconds from the action to the next paint of the open screen.
-double toFirstPaint(const std::function<void()>& action)
+// Milliseconds from the action to the next paint of the open screen, or for
+// a move to the first paint of the screen it opens.
+double toFirstPaint(const std::function<void()>& action, bool move = false)
 {
-    watch->reset();
+    watch->reset(move ? Navigator::current() : nullptr);
     QElapsedTimer t;
     t.start();
     action();
     // A reaction that changes nothing on the screen paints nothing: then the
-    // time is that of the handler and the events it posted.
+    // time is that of the handler and the events it posted. A move always
+    // paints its target, however late the toolkit gets to it.
     for (int i = 0; i < 50 && !watch->seen; ++i)
         QCoreApplication::processEvents();
+    if (move) {
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        giveUp.start(2000);
+        while (!watch->seen && giveUp.isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     const double ms = t.nsecsElapsed() / 1e6;
     flushDeletes();
     return ms;
@@ -122,11 +138,23 @@ void tick()
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
 }
 
-void open(ScreenId id)
+// Opens a screen; `settled`: waits until it is on the display and nothing
+// more is painted, as a customer sees it before touching it. Otherwise a
+// paint still due is made by the next click's pressed button and counted in
+// that click's time.
+void open(ScreenId id, bool settled = false)
 {
+    watch->reset();
     Navigator::moveTo(id);
     flushDeletes();
     QCoreApplication::processEvents();
+    if (!settled)
+        return;
+    (void)QTest::qWaitFor([] { return watch->seen; }, 1000); // a screen that never paints is timed as it is
+    for (int i = 0; i < 20 && watch->seen; ++i) {
+        watch->reset();
+        QTest::qWait(30);
+    }
 }
 
 void printRow(const char* what, const Samples& s, const char* goal)
@@ -200,11 +228,11 @@ void moves(int runs)
     for (const Move& m : table) {
         Samples s;
         for (int i = 0; i < runs; ++i) {
-            open(m.from);
+            open(m.from, true);
             auto* button = control<QAbstractButton>(m.button);
             if (!button)
                 break;
-            s.values.push_back(toFirstPaint([button] { click(button); }));
+            s.values.push_back(toFirstPaint([button] { click(button); }, true));
         }
         printRow(m.what, s, "median < 4 ms, worst < 16 ms");
     }
@@ -217,7 +245,7 @@ void reactions(int runs)
     std::printf("Reactions, click to the next paint (%d runs each)\n", runs);
     auto measure = [runs](const char* what, ScreenId screen, const std::function<void()>& prepare,
                           const std::function<void(int)>& action, const char* goal) {
-        open(screen);
+        open(screen, true);
         Samples s;
         for (int i = 0; i < runs; ++i) {
             if (prepare)
@@ -242,7 +270,7 @@ void reactions(int runs)
     measure("lucky animation tick", ScreenId::Lucky, nullptr, [](int) { tick(); }, "median < 1 ms");
     measure("lucky STOP", ScreenId::Lucky, [] { click(control("cmdStart")); tick(); },
             [](int) { click(control("cmdStop")); }, "median < 4 ms");
-    measure("recipe screen load (cmdNext)", ScreenId::Plofile, [] { open(ScreenId::Plofile); },
+    measure("recipe screen load (cmdNext)", ScreenId::Plofile, [] { open(ScreenId::Plofile, true); },
             [](int) { click(control("cmdNext")); }, "median < 4 ms");
     measure("recipe pick in cboBase", ScreenId::Formula, nullptr, [](int i) {
         if (auto* combo = control<QComboBox>("cboBase")) {
@@ -372,10 +400,17 @@ int main(int argc, char* argv[])
     if (memoryOnly) {
         memory(argc > 2 ? atoi(argv[2]) : 10000, argc > 3 ? atoi(argv[3]) : 36000);
     } else {
-        startUp(runs);
-        moves(runs);
-        reactions(runs);
-        memory(10000, 36000);
+        // MIRUFONE_SCENARIO_PARTS (e.g. "moves,reactions") runs some parts only.
+        const QByteArray parts = qgetenv("MIRUFONE_SCENARIO_PARTS");
+        auto wanted = [&parts](const char* part) { return parts.isEmpty() || parts.split(',').contains(part); };
+        if (wanted("startup"))
+            startUp(runs);
+        if (wanted("moves"))
+            moves(runs);
+        if (wanted("reactions"))
+            reactions(runs);
+        if (wanted("memory"))
+            memory(10000, 36000);
     }
     Navigator::closeAll();
     flushDeletes();

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -259,6 +260,10 @@ void KioskWindow::returnToMenu()
     // The next customer starts from nothing: not even the last profile.
     if (settings_.state)
         settings_.state->blend = blend::BlendState{};
+    // Nor the toolkit's copies of the last customer's pictures and controls,
+    // which at the display's scale are large: without this, every return
+    // would leave some behind until the cache is full.
+    QPixmapCache::clear();
 }
 
 bool KioskWindow::eventFilter(QObject* watched, QEvent* event)

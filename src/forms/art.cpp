@@ -12,6 +12,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace forms::art {
@@ -100,7 +102,14 @@ qreal drawingRatio()
 {
     if (ratioOverride() > 0)
         return ratioOverride();
-    return qGuiApp ? qMax<qreal>(qGuiApp->devicePixelRatio(), 1.0 / 64) : 1.0;
+    if (!qGuiApp)
+        return 1.0;
+    // Widgets report their ratio in 65536ths, cut short: a picture whose
+    // ratio differs from its control's by that rest is copied by the control
+    // at every paint to make the two agree.
+    const qreal scale = QPaintDevice::devicePixelRatioFScale();
+    const qreal ratio = std::floor(qGuiApp->devicePixelRatio() * scale) / scale;
+    return qMax<qreal>(ratio, 1.0 / 64);
 }
 
 RatioScope::RatioScope(qreal ratio)
@@ -180,15 +189,28 @@ QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont f
     if (font.pixelSize() <= 0)
         font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
     auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
-    if (!box.contains(need())) {
-        // Text that wraps changes its shape with the size: search the largest
-        // size that fits, a handful of tries.
-        int fits = 6, fails = font.pixelSize();
-        while (fails - fits > 1) {
-            font.setPixelSize((fits + fails) / 2);
-            (box.contains(need()) ? fits : fails) = font.pixelSize();
+    if (const QRect first = need(); !box.contains(first)) {
+        // Text that wraps changes its shape with the size: find the largest
+        // size that fits, starting where the text would fit if it shrank in
+        // proportion. Each size tried loads the face anew at that size, which
+        // at a display's scale is most of the cost of the lettering.
+        const int largest = font.pixelSize() - 1;
+        auto fits = [&](int size) {
+            font.setPixelSize(size);
+            return box.contains(need());
+        };
+        const double share = std::min(double(box.width()) / std::max(1, first.width()),
+                                      double(box.height()) / std::max(1, first.height()));
+        int size = std::clamp(int(font.pixelSize() * share), 6, std::max(6, largest));
+        if (fits(size)) {
+            while (size < largest && fits(size + 1))
+                ++size;
+        } else {
+            while (size > 6 && !fits(size - 1))
+                --size;
+            size = std::max(6, size - 1);
         }
-        font.setPixelSize(fits);
+        font.setPixelSize(size);
     }
     p.setFont(font);
     p.setPen(colour);

@@ -43,15 +43,29 @@ QImage DrawingArea::blankCanvas(QSize size) const
     return image;
 }
 
+void DrawingArea::clearCanvas(QSize size)
+{
+    // A canvas of the device's size for one screen is large: the one there is
+    // is used again when it has the size wanted.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize();
+    if (canvas_.size() != pixels || !qFuzzyCompare(canvas_.devicePixelRatio(), ratio)
+        || canvas_.format() != QImage::Format_RGB32) {
+        canvas_ = blankCanvas(size);
+        return;
+    }
+    canvas_.fill(palette().color(backgroundRole()));
+}
+
 void DrawingArea::setPicture(const QPixmap& picture)
 {
     picture_ = picture;
     if (picture.isNull()) {
-        canvas_ = blankCanvas(contentsRect().size());
+        clearCanvas(contentsRect().size());
     } else {
         // Transparent parts of the picture show the back colour.
         const QSize shown = picture.deviceIndependentSize().toSize();
-        canvas_ = blankCanvas(shown);
+        clearCanvas(shown);
         QPainter p(&canvas_);
         p.setRenderHint(QPainter::SmoothPixmapTransform); // a photograph on finer pixels
         p.drawPixmap(0, 0, picture);

@@ -39,6 +39,8 @@ protected:
 
 private:
     QImage blankCanvas(QSize size) const;
+    // Makes the canvas blank at the given size.
+    void clearCanvas(QSize size);
 
     QPixmap picture_;
     QImage canvas_;

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QPixmapCache>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -280,6 +281,24 @@ TEST_F(Kiosk, NothingOfTheLastCustomerIsLeftAfterAnIdleReturn)
     touchDesignCentre(QStringLiteral("Command3"));
     EXPECT_EQ(control<QListWidget>(QStringLiteral("List1"))->count(), 0);
     EXPECT_EQ(control<QListWidget>(QStringLiteral("List2"))->count(), 0);
+}
+
+// The toolkit keeps copies of pictures and drawn controls in a cache of its
+// own; an idle return empties it, so no return leaves more of them behind.
+TEST_F(Kiosk, AnIdleReturnEmptiesThePictureCache)
+{
+    touchDesignCentre(QStringLiteral("Command3"));
+    touchDesignCentre(QStringLiteral("Command4"));
+    QPixmap kept(8, 8);
+    kept.fill(Qt::red);
+    const QString key = QStringLiteral("kiosk-test-picture");
+    ASSERT_TRUE(QPixmapCache::insert(key, kept));
+    QPixmap found;
+    idleFor(80);
+    ASSERT_TRUE(QPixmapCache::find(key, &found)) << "only the return empties it";
+    idleFor(10);
+    EXPECT_EQ(screen(), Menu);
+    EXPECT_FALSE(QPixmapCache::find(key, &found));
 }
 
 TEST_F(Kiosk, TheEndButtonEndsOnlyWhenHeldForThreeSeconds)

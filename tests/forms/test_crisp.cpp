@@ -132,6 +132,24 @@ TEST(Crisp, PictureBoxesShowPicturesDrawnAtTheDevicesPixels)
     }
 }
 
+// A picture carries exactly the ratio its box reports, which a fractional
+// ratio gives only to a 65536th: a box whose picture differs by that rest
+// copies the whole picture at every paint.
+TEST(Crisp, PicturesCarryTheRatioTheirBoxesReport)
+{
+    for (const Shown& s : pictures) {
+        SCOPED_TRACE(s.control);
+        testutil::open(s.screen);
+        auto* box = control<QLabel>(QString::fromLatin1(s.control));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->pixmap().devicePixelRatio(), box->devicePixelRatioF());
+    }
+    testutil::open(ScreenId::IndexPage);
+    auto* photo = control<QLabel>("Image1");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->pixmap().devicePixelRatio(), photo->devicePixelRatioF());
+}
+
 // The menu's Japanese button words are drawn at the device's pixels too, at
 // the size the button shows them.
 TEST(Crisp, ButtonWordsAreDrawnAtTheDevicesPixels)
