@@ -52,20 +52,22 @@ void checkTable(const Installation& installation, short count)
         fail("row 0 is filled");
 }
 
-// A found file lies in the program folder or one of its subfolders.
-void checkConfined(const QString& name)
+// A found file lies in the program folder or one of its subfolders. Answers
+// whether the name was worth a search of the disk.
+bool checkConfined(const QString& name)
 {
     // A plain name can only be an entry of the folder itself; only names that
     // could climb or jump elsewhere are worth a search of the disk.
     if (name != u".." && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':'))
-        return;
+        return false;
     Installation installation(programFolder());
     const QString path = FindDataFile(installation, name);
     if (path.isEmpty())
-        return;
+        return true;
     const QString real = QFileInfo(path).canonicalFilePath();
     if (!real.isEmpty() && real != programFolder() && !real.startsWith(programFolder() + u'/'))
         fail("a catalogue name reached outside the program folder");
+    return true;
 }
 
 // Qt warns about every name with a NUL in it; thousands of lines a minute
@@ -120,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ImgTable.isLoaded() && ImgTable.highestRow() != count)
         fail("the table was reloaded");
 
-    for (qsizetype r = 1; r <= qMin<qsizetype>(ImgTable.highestRow(), 8); ++r)
-        checkConfined(ImgTable.column[0].at(r));
+    // One search of the disk per input: it costs more than all the rest.
+    for (qsizetype r = 1; r <= ImgTable.highestRow(); ++r)
+        if (checkConfined(ImgTable.column[0].at(r)))
+            break;
     return 0;
 }
