@@ -7,11 +7,11 @@
 #include "forms/art.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
+#include "forms/screenstyle.h"
 #include "impression/frmCharactor.h"
 #include "lucky/frmLucky.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace app {
 
@@ -33,7 +33,7 @@ void setUp(QApplication& application, RunState& state)
 {
     // Moving between screens closes no window; only the user's close ends the run.
     application.setQuitOnLastWindowClosed(false);
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new forms::ScreenStyle);
     application.setApplicationName(QStringLiteral("mirufone"));
     forms::installFonts();
     application.setWindowIcon(forms::art::appIcon());

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -102,7 +104,15 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
     return result;
 }
 
-void useToolkitScale(double scale) { qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 15)); }
+void useToolkitScale(double scale)
+{
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 15));
+    // The toolkit keeps glyphs up to 64 device pixels as images and draws
+    // larger ones from their outlines at every paint. Scaled up, the same
+    // glyphs as at ratio 1 stay kept: otherwise every caption is drawn from
+    // outlines and a move costs several times as much.
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(int(std::ceil(64 * std::max(scale, 1.0)))));
+}
 
 int run(int argc, char* argv[])
 {

@@ -2,6 +2,7 @@
 
 #include "forms/art.h"
 #include "forms/captionlayout.h"
+#include "forms/pixels.h"
 #include "forms/twips.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QStylePainter>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace forms {
 
@@ -101,10 +103,34 @@ void setForeColor(QWidget* control, const QColor& colour)
 
 QStringList captionLines(const QString& text, const QFont& font, double width)
 {
+    // Captions are laid out at every paint and every screen is built anew at
+    // each visit; measuring text is the costly part, so each caption is
+    // wrapped once per font and width. The screens carry a few hundred.
+    struct Key {
+        QString text;
+        QString font;
+        double width;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const noexcept
+        {
+            return qHashMulti(0, k.text, k.font, k.width);
+        }
+    };
+    static std::unordered_map<Key, QStringList, KeyHash> wrapped;
+    Key key{text, font.key(), width};
+    if (const auto it = wrapped.find(key); it != wrapped.end())
+        return it->second;
     const QFontMetricsF metrics(font);
-    return wrapCaption(text, width, [&metrics](QStringView piece) {
+    QStringList lines = wrapCaption(text, width, [&metrics](QStringView piece) {
         return metrics.horizontalAdvance(piece.toString());
     });
+    constexpr size_t Kept = 1024;
+    if (wrapped.size() >= Kept)
+        wrapped.clear();
+    wrapped.emplace(std::move(key), lines);
+    return lines;
 }
 
 namespace {
@@ -198,8 +224,8 @@ void GraphicalButton::paintEvent(QPaintEvent*)
                                          isEnabled() ? QIcon::Normal : QIcon::Disabled);
         const QSize shown = pm.deviceIndependentSize().toSize();
         // Centred in its place: an icon may come smaller than asked for.
-        p.drawPixmap(place.picture.topLeft() + QPoint((place.picture.width() - shown.width()) / 2 + shift, shift),
-                     pm);
+        drawPicture(p, place.picture.topLeft() + QPoint((place.picture.width() - shown.width()) / 2 + shift, shift),
+                    pm);
     }
     if (!text().isEmpty()) {
         p.setPen(palette().color(QPalette::ButtonText));

@@ -1,5 +1,7 @@
 #include "lucky/drawingarea.h"
 
+#include "forms/pixels.h"
+
 #include <QPainter>
 
 namespace lucky {
@@ -86,7 +88,7 @@ void DrawingArea::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter p(this);
-    p.drawImage(contentsRect().topLeft(), canvas_);
+    forms::drawPicture(p, contentsRect().topLeft(), canvas_);
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* event)

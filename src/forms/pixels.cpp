@@ -1,0 +1,72 @@
+#include "forms/pixels.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+#include <optional>
+
+namespace forms {
+namespace {
+
+// Widgets report their ratio cut to 65536ths; a picture made at that ratio
+// still matches the painter's.
+bool sameRatio(qreal a, qreal b) { return std::abs(a - b) < 1e-4; }
+
+// The world transform under which one logical unit is one device pixel and
+// `at` lies on a whole device pixel; none where the painter turns, shears or
+// scales by other than `ratio`.
+std::optional<QTransform> pixelWorld(const QPainter& painter, const QPointF& at, qreal ratio)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || !sameRatio(device.m11(), ratio) || !sameRatio(device.m22(), ratio))
+        return std::nullopt;
+    const QPointF corner = device.map(at);
+    const QTransform pixels = QTransform::fromTranslate(std::round(corner.x()), std::round(corner.y()));
+    return pixels * device.inverted() * painter.worldTransform();
+}
+
+template <class Picture, class Draw>
+bool drawOneToOne(QPainter& painter, const QPointF& at, const Picture& picture, const QRect& source, Draw draw)
+{
+    const QRect part = source.intersected(picture.rect());
+    if (part.isEmpty())
+        return true;
+    const std::optional<QTransform> world = pixelWorld(painter, at, picture.devicePixelRatio());
+    if (!world)
+        return false;
+    painter.save();
+    painter.setWorldTransform(*world);
+    draw(QRectF(QPointF(part.topLeft() - source.topLeft()), QSizeF(part.size())), QRectF(part));
+    painter.restore();
+    return true;
+}
+
+} // namespace
+
+bool drawAtDevicePixels(QPainter& painter, const QPointF& at, const QPixmap& picture, const QRect& source)
+{
+    return drawOneToOne(painter, at, picture, source, [&](const QRectF& target, const QRectF& from) {
+        painter.drawPixmap(target, picture, from);
+    });
+}
+
+bool drawAtDevicePixels(QPainter& painter, const QPointF& at, const QImage& picture, const QRect& source)
+{
+    return drawOneToOne(painter, at, picture, source, [&](const QRectF& target, const QRectF& from) {
+        painter.drawImage(target, picture, from);
+    });
+}
+
+void drawPicture(QPainter& painter, const QPointF& at, const QPixmap& picture)
+{
+    if (!drawAtDevicePixels(painter, at, picture, picture.rect()))
+        painter.drawPixmap(at, picture);
+}
+
+void drawPicture(QPainter& painter, const QPointF& at, const QImage& picture)
+{
+    if (!drawAtDevicePixels(painter, at, picture, picture.rect()))
+        painter.drawImage(at, picture);
+}
+
+} // namespace forms
