@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
@@ -85,10 +86,9 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 {
     setObjectName(QStringLiteral("kioskWindow"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Surround);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // The surround is painted here, not set as this window's colour, which
+    // every screen placed into it would take for its own.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (screen) {
         setScreen(screen);
         // Without a window manager the full-screen state is not honoured;
@@ -156,6 +156,8 @@ void KioskWindow::place(forms::Form* form)
 {
     form_ = form;
     form->setParent(this);
+    // Its own background, as it has in a window of its own.
+    form->setAutoFillBackground(true);
     setWindowTitle(form->windowTitle());
     hideCountdown();
     holdTimer_.stop();
@@ -180,6 +182,14 @@ void KioskWindow::layOut()
     if (form_)
         form_->move(centredIn(size(), form_->size()));
     countdown_->setGeometry(rect());
+}
+
+void KioskWindow::paintEvent(QPaintEvent* event)
+{
+    // Only what the screen leaves uncovered reaches here.
+    QPainter p(this);
+    for (const QRect& r : event->region())
+        p.fillRect(r, Surround);
 }
 
 void KioskWindow::resizeEvent(QResizeEvent* event)

@@ -107,7 +107,35 @@ TEST_F(Kiosk, FillsTheDisplayWithTheMenuCentredAndScaled)
     // Drawn at the display's pixels: a grab of the menu is the size it covers there.
     const QPixmap shot = Navigator::current()->grab();
     EXPECT_NEAR(shot.width(), 792 * ratio, 1);
-    EXPECT_EQ(window->palette().color(QPalette::Window), app::KioskWindow::Surround);
+    const QImage display = window->grab().toImage();
+    EXPECT_EQ(QColor(display.pixel(5, 5)), app::KioskWindow::Surround);
+    EXPECT_EQ(QColor(display.pixel(display.width() - 5, display.height() / 2)), app::KioskWindow::Surround);
+}
+
+// The surround is the kiosk's own: each screen keeps the colours it has in a
+// window of its own, the back colour of its screen first of all.
+TEST_F(Kiosk, EachScreenKeepsItsOwnColours)
+{
+    const QColor systemBack = QApplication::palette().color(QPalette::Active, QPalette::Window);
+    for (ScreenId id : {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor,
+                        ScreenId::Plofile, ScreenId::Formula}) {
+        testutil::open(id);
+        forms::Form* form = Navigator::current();
+        ASSERT_NE(form, nullptr);
+        SCOPED_TRACE(form->objectName().toStdString());
+        const QColor back = form->palette().color(QPalette::Active, QPalette::Window);
+        EXPECT_NE(back, app::KioskWindow::Surround);
+        EXPECT_EQ(form->palette().color(QPalette::Active, QPalette::Button),
+                  QApplication::palette().color(QPalette::Active, QPalette::Button));
+        // The screen's top-left corner on the display: its back colour there.
+        const double ratio = window->devicePixelRatioF();
+        const QImage display = window->grab().toImage();
+        const QPoint corner = ((QPointF(form->pos()) + QPointF(2, 2)) * ratio).toPoint();
+        EXPECT_EQ(QColor(display.pixel(corner)), back);
+        if (!form->testAttribute(Qt::WA_SetPalette)) {
+            EXPECT_EQ(back, systemBack);
+        }
+    }
 }
 
 // A shop's photograph in a picture box is resampled from its own pixels at
