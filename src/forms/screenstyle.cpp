@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <cmath>
 
 namespace forms {
 namespace {
@@ -64,7 +65,9 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     }
     auto it = marks_.constFind(key);
     if (it == marks_.constEnd()) {
-        QPixmap mark((QSizeF(option->rect.size()) * ratio).toSize());
+        // Whole device pixels around all of it: a fractional edge is still drawn.
+        const QSizeF device = QSizeF(option->rect.size()) * ratio;
+        QPixmap mark(QSize(int(std::ceil(device.width())), int(std::ceil(device.height()))));
         mark.setDevicePixelRatio(ratio);
         mark.fill(Qt::transparent);
         QPainter p(&mark);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -201,4 +202,29 @@ TEST(Captions, QuestionnaireLabelAndAnswersWrapAtTheirRuns)
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.last(), QString::fromUtf16(c.last)) << lines.join(u'|').toStdString();
     }
+}
+
+// Captions are wrapped once and kept: each font and width still gets lines
+// of its own, however the requests follow one another.
+TEST(Captions, EachFontAndWidthKeepsItsOwnLines)
+{
+    const QString caption = QStringLiteral("該当する選択肢のボタンをクリックし、確認ボタンを押してください。 Click a button");
+    QFont bold = forms::msPGothic(12, true);
+    struct Case { QFont font; double width; };
+    const Case cases[] = {
+        {forms::msPGothic(9), 120}, {forms::msPGothic(9), 260}, {bold, 120},
+        {forms::msPGothic(9), 120}, {bold, 260},                {forms::msPGothic(9), 260},
+    };
+    QSet<QString> different;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QFontMetricsF metrics(c.font);
+        const QStringList fresh = forms::wrapCaption(caption, c.width, [&metrics](QStringView piece) {
+            return metrics.horizontalAdvance(piece.toString());
+        });
+        const QStringList lines = forms::captionLines(caption, c.font, c.width);
+        EXPECT_EQ(lines, fresh);
+        different.insert(lines.join(u'|'));
+    }
+    EXPECT_EQ(different.size(), 4); // the four fonts and widths wrap differently
 }

@@ -5,6 +5,8 @@
 #include "character/seikakuart.h"
 #include "forms/art.h"
 #include "forms/controls.h"
+#include "forms/pixels.h"
+#include "forms/screenstyle.h"
 #include "impression/charactorart.h"
 #include "lucky/drawingarea.h"
 #include "lucky/luckyart.h"
@@ -17,9 +19,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using forms::ScreenId;
@@ -244,4 +249,140 @@ TEST(Crisp, PhotographsAreScaledSmoothlyFromTheirOwnPixels)
             if (const int v = qGray(pixels.pixel(x, y)); v > 40 && v < 215)
                 ++greys;
     EXPECT_GT(greys, pixels.width() * pixels.height() / 10);
+}
+
+namespace {
+
+// A picture of the device's pixels in which every pixel differs from its
+// neighbours, so that a shift or a resampling by even one pixel shows.
+QPixmap noise(QSize logical, qreal ratio)
+{
+    QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 71) % 256, (x * y * 3) % 256));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+// The largest difference of any colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+// Whether `image` holds exactly `part` with its top-left corner at `at`.
+bool holdsExactly(const QImage& image, QPoint at, const QImage& part)
+{
+    const QImage a = image.convertToFormat(QImage::Format_RGB32);
+    const QImage b = part.convertToFormat(QImage::Format_RGB32);
+    if (!a.rect().contains(QRect(at, b.size())))
+        return false;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (a.pixel(at + QPoint(x, y)) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+} // namespace
+
+// A picture made at the device's pixels reaches them one to one, from a
+// label and from a painter placed anywhere, on the nearest whole pixel.
+TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
+{
+    const qreal ratio = screenRatio();
+    const QPixmap picture = noise(QSize(60, 40), ratio);
+
+    QLabel label;
+    label.resize(60, 40);
+    label.setPixmap(picture);
+    EXPECT_TRUE(holdsExactly(label.grab().toImage(), QPoint(0, 0), picture.toImage()));
+
+    struct Case { QPointF at; QRect source; };
+    const Case cases[] = {
+        {{10, 7}, picture.rect()},
+        {{10.3, 7.6}, picture.rect()},
+        {{3.5, 1.25}, QRect(5, 9, 30, 20)},
+        {{0, 0}, QRect(-4, -4, 20, 20)}, // reaching past the picture: only the part inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x());
+        QImage device((QSizeF(100, 80) * ratio).toSize(), QImage::Format_RGB32);
+        device.setDevicePixelRatio(ratio);
+        device.fill(Qt::white);
+        QPainter p(&device);
+        ASSERT_TRUE(forms::drawAtDevicePixels(p, c.at, picture, c.source));
+        p.end();
+        const QRect part = c.source.intersected(picture.rect());
+        const QPoint corner = (c.at * ratio).toPoint() + (part.topLeft() - c.source.topLeft());
+        EXPECT_TRUE(holdsExactly(device, corner, picture.toImage().copy(part)));
+        // Nothing beside it.
+        EXPECT_EQ(device.pixel(corner - QPoint(1, 1)), qRgb(255, 255, 255));
+        EXPECT_EQ(device.pixel(corner + QPoint(part.width(), part.height())), qRgb(255, 255, 255));
+    }
+
+    // A turned painter has no device pixels to copy to: nothing is drawn.
+    QImage turned(200, 200, QImage::Format_RGB32);
+    turned.fill(Qt::white);
+    QPainter p(&turned);
+    p.rotate(30);
+    EXPECT_FALSE(forms::drawAtDevicePixels(p, QPointF(50, 0), picture, picture.rect()));
+    p.end();
+    EXPECT_EQ(turned.pixel(60, 60), qRgb(255, 255, 255));
+}
+
+// Option-button marks look exactly as the toolkit's style draws them, in
+// every state and colour, though each look is drawn once and then copied.
+TEST(Crisp, OptionMarksLookAsTheStyleDrawsThem)
+{
+    const qreal ratio = screenRatio();
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    forms::ScreenStyle style;
+    QPalette coloured = QApplication::palette();
+    coloured.setColor(QPalette::Window, QColor(0, 128, 128));
+    coloured.setColor(QPalette::Base, QColor(255, 255, 0));
+    struct Case { QStyle::State state; QPalette palette; };
+    const Case cases[] = {
+        {QStyle::State_Enabled | QStyle::State_Off, QApplication::palette()},
+        {QStyle::State_Enabled | QStyle::State_On, QApplication::palette()},
+        {QStyle::State_Enabled | QStyle::State_On | QStyle::State_Sunken, QApplication::palette()},
+        {QStyle::State_Off, QApplication::palette()},
+        {QStyle::State_Enabled | QStyle::State_Off, coloured},
+        {QStyle::State_Enabled | QStyle::State_On, coloured},
+    };
+    for (int round = 0; round < 2; ++round) // the second time from what was kept
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(c.state));
+            QStyleOption option;
+            option.state = c.state;
+            option.palette = c.palette;
+            option.rect = QRect(3, 2, 13, 13);
+            // The kept mark lies on whole device pixels: the style's own
+            // drawing is moved there to compare.
+            const QPointF device = QPointF(option.rect.topLeft()) * ratio;
+            const QPointF snap = (QPointF(std::round(device.x()), std::round(device.y())) - device) / ratio;
+            auto draw = [&](const QStyle& by, QPointF shift) {
+                QImage image((QSizeF(20, 20) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                QPainter p(&image);
+                p.translate(shift);
+                by.drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &p);
+                return image;
+            };
+            // Drawn on a clear picture first and then laid on the white, the
+            // edges may differ by a few steps of rounding, no more.
+            EXPECT_LE(largestDifference(draw(style, {}), draw(*fusion, snap)), 4);
+        }
 }
