@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QStyleOptionButton>
@@ -101,36 +103,89 @@ void setForeColor(QWidget* control, const QColor& colour)
     control->setPalette(pal);
 }
 
+namespace {
+
+// A text and the font it is laid out in.
+struct TextKey {
+    QString text;
+    QString font;
+    double width = 0;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const noexcept { return qHashMulti(0, k.text, k.font, k.width); }
+};
+
+// Kept layouts: a few hundred a run; emptied in the unlikely case that
+// texts keep coming.
+template <class Value>
+class TextCache {
+public:
+    template <class Make>
+    const Value& get(TextKey key, Make make)
+    {
+        if (const auto it = kept_.find(key); it != kept_.end())
+            return it->second;
+        if (kept_.size() >= 2048)
+            kept_.clear();
+        return kept_.emplace(std::move(key), make()).first->second;
+    }
+
+private:
+    std::unordered_map<TextKey, Value, TextKeyHash> kept_;
+};
+
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+    double advance = 0;
+};
+
+const ShapedLine& shapedLine(const QString& text, const QFont& font)
+{
+    static TextCache<ShapedLine> shaped;
+    return shaped.get({text, font.key(), 0}, [&] {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        ShapedLine made;
+        if (line.isValid()) {
+            made.runs = line.glyphRuns();
+            made.ascent = line.ascent();
+        }
+        made.advance = QFontMetricsF(font).horizontalAdvance(text);
+        return made;
+    });
+}
+
+} // namespace
+
+void drawTextLine(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    const ShapedLine& line = shapedLine(text, painter.font());
+    const QPointF top(baseline.x(), baseline.y() - line.ascent);
+    for (const QGlyphRun& run : line.runs)
+        painter.drawGlyphRun(top, run);
+}
+
+double textAdvance(const QFont& font, const QString& text) { return shapedLine(text, font).advance; }
+
 QStringList captionLines(const QString& text, const QFont& font, double width)
 {
-    // Captions are laid out at every paint and every screen is built anew at
-    // each visit; measuring text is the costly part, so each caption is
-    // wrapped once per font and width. The screens carry a few hundred.
-    struct Key {
-        QString text;
-        QString font;
-        double width;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const noexcept
-        {
-            return qHashMulti(0, k.text, k.font, k.width);
-        }
-    };
-    static std::unordered_map<Key, QStringList, KeyHash> wrapped;
-    Key key{text, font.key(), width};
-    if (const auto it = wrapped.find(key); it != wrapped.end())
-        return it->second;
-    const QFontMetricsF metrics(font);
-    QStringList lines = wrapCaption(text, width, [&metrics](QStringView piece) {
-        return metrics.horizontalAdvance(piece.toString());
+    // Every screen is built anew at each visit: each caption is wrapped once
+    // per font and width.
+    static TextCache<QStringList> wrapped;
+    return wrapped.get({text, font.key(), width}, [&] {
+        const QFontMetricsF metrics(font);
+        return wrapCaption(text, width, [&metrics](QStringView piece) {
+            return metrics.horizontalAdvance(piece.toString());
+        });
     });
-    constexpr size_t Kept = 1024;
-    if (wrapped.size() >= Kept)
-        wrapped.clear();
-    wrapped.emplace(std::move(key), lines);
-    return lines;
 }
 
 namespace {
@@ -152,13 +207,13 @@ void drawLines(QPainter& painter, const QStringList& lines, const QRectF& box, Q
     if (align & Qt::AlignVCenter)
         y += std::max(0.0, (box.height() - linesHeight(metrics, lines.size())) / 2);
     for (const QString& line : lines) {
-        const double width = metrics.horizontalAdvance(line);
+        const double width = textAdvance(painter.font(), line);
         double x = box.left();
         if (align & Qt::AlignHCenter)
             x += (box.width() - width) / 2;
         else if (align & Qt::AlignRight)
             x += box.width() - width;
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        drawTextLine(painter, QPointF(x, y + metrics.ascent()), line);
         y += step;
     }
 }

@@ -42,6 +42,12 @@ QStringList captionLines(const QString& text, const QFont& font, double width);
 // The lines a word-wrapping label draws its caption in.
 QStringList labelLines(const QLabel* label);
 
+// One line of text in the painter's font and pen, starting at the baseline
+// point given, and its advance in a font. Each line is shaped once and kept:
+// the screens draw the same few hundred lines at every paint.
+void drawTextLine(QPainter& painter, const QPointF& baseline, const QString& text);
+double textAdvance(const QFont& font, const QString& text);
+
 // A graphical-style command or option button: a coloured face with a picture
 // centred above a caption that wraps inside the button.
 class GraphicalButton : public QToolButton {

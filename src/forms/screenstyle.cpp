@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleFactory>
@@ -13,14 +14,24 @@
 namespace forms {
 namespace {
 
-// Everything an option-button mark is drawn from: its state, size, the
-// device's ratio and the colours it may take; empty when a brush is more than
-// a colour and the mark is drawn each time.
-QByteArray markKey(const QStyleOption& option, qreal ratio)
+// Elements drawn once per look and then copied: option-button marks, drawn
+// as curves, and group frames, stretched from a small picture at every paint.
+bool keptElement(QStyle::PrimitiveElement element)
+{
+    return element == QStyle::PE_IndicatorRadioButton || element == QStyle::PE_FrameGroupBox;
+}
+
+// Everything such an element is drawn from: its state, size, the device's
+// ratio, the colours it may take, and for a group frame the room its title
+// takes; empty when a brush is more than a colour and it is drawn each time.
+QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option, const QWidget* widget, qreal ratio)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio;
+    out << qint32(element) << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
+        << option.fontMetrics.height();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+        out << box->title().isEmpty() << box->isCheckable();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const QBrush& brush = option.palette.brush(QPalette::ColorRole(role));
         if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
@@ -35,6 +46,8 @@ QByteArray markKey(const QStyleOption& option, qreal ratio)
 ScreenStyle::ScreenStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+    // The frames of one screen at the kiosk's scale take a few megabytes.
+    looks_.setMaxCost(24 * 1024 * 1024);
 }
 
 void ScreenStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment, const QPixmap& pixmap) const
@@ -56,31 +69,33 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     const QTransform device = painter->deviceTransform();
     const qreal ratio = device.m11();
     const bool plain = device.type() <= QTransform::TxScale && qFuzzyCompare(ratio, device.m22()) && ratio > 0;
-    const QByteArray key = element == PE_IndicatorRadioButton && plain && option && !option->rect.isEmpty()
-                               ? markKey(*option, ratio)
+    const QByteArray key = keptElement(element) && plain && option && !option->rect.isEmpty()
+                               ? lookKey(element, *option, widget, ratio)
                                : QByteArray();
     if (key.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    auto it = marks_.constFind(key);
-    if (it == marks_.constEnd()) {
+    const QPixmap* look = looks_.object(key);
+    if (!look) {
         // Whole device pixels around all of it: a fractional edge is still drawn.
-        const QSizeF device = QSizeF(option->rect.size()) * ratio;
-        QPixmap mark(QSize(int(std::ceil(device.width())), int(std::ceil(device.height()))));
-        mark.setDevicePixelRatio(ratio);
-        mark.fill(Qt::transparent);
-        QPainter p(&mark);
+        const QSizeF pixels = QSizeF(option->rect.size()) * ratio;
+        auto* drawn = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
+        drawn->setDevicePixelRatio(ratio);
+        drawn->fill(Qt::transparent);
+        QPainter p(drawn);
         QStyleOption at(*option);
         at.rect.moveTo(0, 0);
         QProxyStyle::drawPrimitive(element, &at, &p, widget);
         p.end();
-        // A few looks per screen; a bound in case colours keep changing.
-        if (marks_.size() >= 256)
-            marks_.clear();
-        it = marks_.insert(key, mark);
+        const qint64 bytes = qint64(drawn->width()) * drawn->height() * 4;
+        if (!looks_.insert(key, drawn, bytes)) { // larger than all that is kept
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        look = looks_.object(key);
     }
-    if (!drawAtDevicePixels(*painter, option->rect.topLeft(), *it, it->rect()))
+    if (!drawAtDevicePixels(*painter, option->rect.topLeft(), *look, look->rect()))
         QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
+#include <QCache>
 #include <QPixmap>
 #include <QProxyStyle>
 
 namespace forms {
 
 // The screens' style: the toolkit's Fusion look, with pictures drawn at the
-// device's pixels one to one and option-button marks drawn once per look and
-// then copied. At the kiosk's scale both are redrawn at every paint otherwise,
-// a few milliseconds of every move between screens.
+// device's pixels one to one, and option-button marks and group frames drawn
+// once per look and then copied. At the kiosk's scale all of them are redrawn
+// at every paint otherwise, most of the time a move between screens takes.
 class ScreenStyle : public QProxyStyle {
 public:
     ScreenStyle();
@@ -19,7 +20,7 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
-    mutable QHash<QByteArray, QPixmap> marks_;
+    mutable QCache<QByteArray, QPixmap> looks_;
 };
 
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "impression/tilewidgets.h"
 
+#include "forms/controls.h"
 #include "impression/captionlayout.h"
 
 #include <QFontMetricsF>
@@ -24,8 +25,9 @@ void drawLines(QPainter& painter, const QStringList& lines, const QRectF& box, b
     const double step = std::ceil(metrics.lineSpacing());
     double y = box.top();
     for (const QString& line : lines) {
-        const double x = centred ? box.left() + (box.width() - metrics.horizontalAdvance(line)) / 2 : box.left();
-        painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        const double x =
+            centred ? box.left() + (box.width() - forms::textAdvance(painter.font(), line)) / 2 : box.left();
+        forms::drawTextLine(painter, QPointF(x, y + metrics.ascent()), line);
         y += step;
     }
 }

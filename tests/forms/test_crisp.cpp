@@ -342,9 +342,10 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
     EXPECT_EQ(turned.pixel(60, 60), qRgb(255, 255, 255));
 }
 
-// Option-button marks look exactly as the toolkit's style draws them, in
-// every state and colour, though each look is drawn once and then copied.
-TEST(Crisp, OptionMarksLookAsTheStyleDrawsThem)
+// Option-button marks and group frames look exactly as the toolkit's style
+// draws them, in every state and colour, though each look is drawn once and
+// then copied.
+TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
 {
     const qreal ratio = screenRatio();
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -352,33 +353,39 @@ TEST(Crisp, OptionMarksLookAsTheStyleDrawsThem)
     QPalette coloured = QApplication::palette();
     coloured.setColor(QPalette::Window, QColor(0, 128, 128));
     coloured.setColor(QPalette::Base, QColor(255, 255, 0));
-    struct Case { QStyle::State state; QPalette palette; };
+    const QPalette system = QApplication::palette();
+    const QRect mark(3, 2, 13, 13), frame(3, 2, 60, 40);
+    using S = QStyle;
+    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; };
     const Case cases[] = {
-        {QStyle::State_Enabled | QStyle::State_Off, QApplication::palette()},
-        {QStyle::State_Enabled | QStyle::State_On, QApplication::palette()},
-        {QStyle::State_Enabled | QStyle::State_On | QStyle::State_Sunken, QApplication::palette()},
-        {QStyle::State_Off, QApplication::palette()},
-        {QStyle::State_Enabled | QStyle::State_Off, coloured},
-        {QStyle::State_Enabled | QStyle::State_On, coloured},
+        {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, system, mark},
+        {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, system, mark},
+        {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On | S::State_Sunken, system, mark},
+        {S::PE_IndicatorRadioButton, S::State_Off, system, mark},
+        {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, coloured, mark},
+        {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, coloured, mark},
+        {S::PE_FrameGroupBox, S::State_Enabled, system, frame},
+        {S::PE_FrameGroupBox, S::State_Enabled, system, frame.adjusted(0, 0, 20, 0)},
+        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame},
     };
     for (int round = 0; round < 2; ++round) // the second time from what was kept
         for (const Case& c : cases) {
-            SCOPED_TRACE(int(c.state));
+            SCOPED_TRACE(int(c.element) * 1000 + int(c.state));
             QStyleOption option;
             option.state = c.state;
             option.palette = c.palette;
-            option.rect = QRect(3, 2, 13, 13);
-            // The kept mark lies on whole device pixels: the style's own
+            option.rect = c.rect;
+            // The kept look lies on whole device pixels: the style's own
             // drawing is moved there to compare.
             const QPointF device = QPointF(option.rect.topLeft()) * ratio;
             const QPointF snap = (QPointF(std::round(device.x()), std::round(device.y())) - device) / ratio;
             auto draw = [&](const QStyle& by, QPointF shift) {
-                QImage image((QSizeF(20, 20) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                QImage image((QSizeF(90, 50) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
                 image.fill(Qt::white);
                 QPainter p(&image);
                 p.translate(shift);
-                by.drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &p);
+                by.drawPrimitive(c.element, &option, &p);
                 return image;
             };
             // Drawn on a clear picture first and then laid on the white, the
