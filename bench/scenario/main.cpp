@@ -389,6 +389,10 @@ int main(int argc, char* argv[])
         kioskWindow = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
         kiosk = kioskWindow.get();
         std::printf("Kiosk mode on a 3840 x 2160 display, factor %.2f\n", kiosk->devicePixelRatioF());
+        // The counter as the first customer finds it: the menu shown, and
+        // what the kiosk does while it waits done.
+        Navigator::moveTo(ScreenId::IndexPage);
+        QTest::qWait(1000);
     }
     // Nothing may block: no beep, no warning box.
     forms::setBeepHook([] {});

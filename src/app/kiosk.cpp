@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <iterator>
 
 namespace app {
 namespace {
@@ -190,6 +191,24 @@ void KioskWindow::paintEvent(QPaintEvent* event)
     QPainter p(this);
     for (const QRect& r : event->region())
         p.fillRect(r, Surround);
+    if (prepared_ < 0) {
+        prepared_ = 0;
+        QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
+    }
+}
+
+void KioskWindow::prepareNextScreen()
+{
+    // At the display's scale a screen's first showing draws its pictures and
+    // glyphs, several times what a move takes; done while the menu waits for
+    // the first customer, one screen a turn so that a touch is not kept waiting.
+    constexpr forms::ScreenId screens[] = {forms::ScreenId::Lucky, forms::ScreenId::Seikaku,
+                                           forms::ScreenId::Charactor, forms::ScreenId::Plofile,
+                                           forms::ScreenId::Formula};
+    if (prepared_ >= int(std::size(screens)))
+        return;
+    forms::Navigator::prepare(screens[prepared_++]);
+    QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
 }
 
 void KioskWindow::resizeEvent(QResizeEvent* event)

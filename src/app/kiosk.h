@@ -60,6 +60,7 @@ private:
     void guardEndButton(QAbstractButton* button);
     void endHeld();
     void end();
+    void prepareNextScreen();
     qint64 now() const;
 
     Settings settings_;
@@ -72,6 +73,7 @@ private:
     QPointer<QAbstractButton> endButton_;
     QPointer<QWidget> holdSign_;
     QVariantAnimation* holdProgress_ = nullptr;
+    int prepared_ = -1; // screens made ready after the first paint; -1 before it
 };
 
 } // namespace app

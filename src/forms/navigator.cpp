@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <memory>
+
 namespace forms {
 namespace {
 
@@ -124,6 +126,15 @@ void Navigator::endProgram()
     if (Form* form = open())
         form->hide();
     QCoreApplication::exit(0);
+}
+
+void Navigator::prepare(ScreenId id)
+{
+    const auto it = factories().constFind(id);
+    if (it == factories().constEnd() || !*it)
+        return;
+    const std::unique_ptr<Form> form((*it)());
+    (void)form->grab();
 }
 
 Form* Navigator::current() { return open(); }

@@ -35,6 +35,11 @@ public:
     // Unloads the open screen without showing another (tests, shutdown).
     static void closeAll();
 
+    // Builds a screen without loading or showing it, draws it once out of
+    // sight and frees it: what its first showing would draw for the first
+    // time (pictures at the display's scale, glyphs, fonts) is then ready.
+    static void prepare(ScreenId id);
+
     // Where a built screen is shown instead of its own centred window; an
     // empty function restores that. Kiosk mode shows every screen in one
     // full-screen window this way.

@@ -369,3 +369,20 @@ TEST_F(Kiosk, CloseRequestsAreRefusedAndCtrlAltQEnds)
     QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(ends, 1);
 }
+
+// While the menu waits for the first customer, the kiosk makes the other
+// screens ready out of sight: the menu stays open and nothing of them stays.
+TEST_F(Kiosk, ScreensAreMadeReadyOutOfSightWhileTheMenuWaits)
+{
+    const QWidget* menu = Navigator::current();
+    ASSERT_NE(menu, nullptr);
+    (void)window->grab(); // the first paint starts it
+    const qsizetype widgets = QApplication::allWidgets().size();
+    QTest::qWait(200);
+    testutil::flushDeletes();
+    EXPECT_EQ(Navigator::current(), menu);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
+    touchDesignCentre(QStringLiteral("Command5"));
+    EXPECT_EQ(screen(), QStringLiteral("BlendixPlofile"));
+}
