@@ -345,6 +345,10 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The reference is a plain program; the program's own runs start as it does.
+    const bool reference = argc > 1 && QByteArray(argv[1]).startsWith("--probe=reference");
+    if (!reference)
+        app::keepFreedMemory();
     if (argc > 1 && qstrcmp(argv[1], "--probe=menu") == 0)
         return runMenuProbe(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--probe=reference") == 0)

@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef MIRUFONE_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -102,6 +106,23 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
         result.fit = fitToDisplay(pixels, ratio);
     }
     return result;
+}
+
+bool keepFreedMemory()
+{
+#ifdef __GLIBC__
+    // Every move frees one screen's buffers and takes the next one's, of
+    // megabytes at a display's scale. By default the allocator hands such
+    // memory back to the system and takes it again page by page, each page a
+    // fault, which made moves several milliseconds slower, and by how much
+    // depended on the order of earlier requests. Kept, it is used again at
+    // once; the resident size stays at its largest, however long the run.
+    // (32 MiB is the largest threshold the allocator takes; past it, the
+    // request is ignored and every large buffer is mapped afresh.)
+    return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024) == 1;
+#else
+    return false;
+#endif
 }
 
 void useToolkitScale(double scale)

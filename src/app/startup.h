@@ -20,6 +20,10 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted);
 // Makes the next application draw everything larger by scale.
 void useToolkitScale(double scale);
 
+// Has the allocator keep what screens free for the next screen. Call first.
+// False where the allocator is not one that can be told (or refuses).
+bool keepFreedMemory();
+
 // The whole program: command line, then the menu in a window or in kiosk mode.
 int run(int argc, char* argv[]);
 

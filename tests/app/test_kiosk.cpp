@@ -1,4 +1,5 @@
 #include "app/kiosk.h"
+#include "app/startup.h"
 #include "blend/blendstore.h"
 #include "forms/twips.h"
 #include "impression/frmCharactor.h"
@@ -386,3 +387,12 @@ TEST_F(Kiosk, ScreensAreMadeReadyOutOfSightWhileTheMenuWaits)
     touchDesignCentre(QStringLiteral("Command5"));
     EXPECT_EQ(screen(), QStringLiteral("BlendixPlofile"));
 }
+
+#ifdef __GLIBC__
+// The allocator takes the settings that keep freed screens for the next one:
+// one it refused would hand every large buffer back and fault it in again.
+TEST(Allocator, KeepsWhatScreensFree)
+{
+    EXPECT_TRUE(app::keepFreedMemory());
+}
+#endif
