@@ -83,10 +83,10 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         auto* drawn = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
         drawn->setDevicePixelRatio(ratio);
         drawn->fill(Qt::transparent);
+        // The option as it came, whatever its kind: the painter moves instead.
         QPainter p(drawn);
-        QStyleOption at(*option);
-        at.rect.moveTo(0, 0);
-        QProxyStyle::drawPrimitive(element, &at, &p, widget);
+        p.translate(-option->rect.topLeft());
+        QProxyStyle::drawPrimitive(element, option, &p, widget);
         p.end();
         const qint64 bytes = qint64(drawn->width()) * drawn->height() * 4;
         if (!looks_.insert(key, drawn, bytes)) { // larger than all that is kept
