@@ -393,6 +393,9 @@ TEST_F(Kiosk, ScreensAreMadeReadyOutOfSightWhileTheMenuWaits)
 // one it refused would hand every large buffer back and fault it in again.
 TEST(Allocator, KeepsWhatScreensFree)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes no settings";
+#endif
     EXPECT_TRUE(app::keepFreedMemory());
 }
 #endif
