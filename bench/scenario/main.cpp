@@ -33,6 +33,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using forms::Navigator;
 using forms::ScreenId;
 
@@ -284,6 +288,19 @@ void reactions(int runs)
 
 constexpr int SettledAfter = 1000;
 
+// What the allocator holds: in use, and freed but kept (resident or not).
+QByteArray heapFigures()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    const struct mallinfo2 info = mallinfo2();
+    return QByteArray(", heap in use ") + QByteArray::number(qulonglong(info.uordblks / 1024))
+        + " KiB, free " + QByteArray::number(qulonglong(info.fordblks / 1024)) + " KiB, mapped "
+        + QByteArray::number(qulonglong(info.hblkhd / 1024)) + " KiB";
+#else
+    return {};
+#endif
+}
+
 // Back to the menu: by the menu itself, or in kiosk mode by an idle return.
 void backToMenu()
 {
@@ -314,7 +331,8 @@ void memory(int roundTrips, int ticks)
         if (i == SettledAfter - 1)
             settled = residentKiB();
         if (qEnvironmentVariableIsSet("MIRUFONE_SCENARIO_TRACE") && i % 1000 == 999)
-            std::printf("  %d round trips: %ld KiB, %d widgets\n", i + 1, residentKiB(), int(QApplication::allWidgets().size()));
+            std::printf("  %d round trips: %ld KiB, %d widgets%s\n", i + 1, residentKiB(),
+                        int(QApplication::allWidgets().size()), heapFigures().constData());
     }
     const long afterTrips = residentKiB();
     open(ScreenId::Lucky);
@@ -327,6 +345,8 @@ void memory(int roundTrips, int ticks)
     click(control("cmdStop"));
     backToMenu();
     const long end = residentKiB();
+    if (qEnvironmentVariableIsSet("MIRUFONE_SCENARIO_TRACE"))
+        std::printf("  after the ticks: %ld KiB%s\n", end, heapFigures().constData());
     std::printf("Memory over time\n");
     std::printf("  resident at start %ld KiB, after %d %s %ld KiB, after %d ticks %ld KiB\n", start,
                 roundTrips, kiosk ? "idle returns" : "round trips", afterTrips, ticks, end);

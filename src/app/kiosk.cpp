@@ -19,6 +19,10 @@
 #include <QVariantAnimation>
 #include <iterator>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace app {
 namespace {
 
@@ -42,6 +46,16 @@ bool isCustomerInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// Hands the heap's free pages back to the system. At the display's scale the
+// screens free buffers of megabytes, which the allocator otherwise keeps
+// (how much depends on the order of past requests) and the menu never uses.
+void returnFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 bool startsATouch(QEvent::Type type)
@@ -115,9 +129,6 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
     countdownText_ = new QLabel(countdown_);
     countdownText_->setObjectName(QStringLiteral("kioskCountdownText"));
     countdownText_->setAlignment(Qt::AlignCenter);
-    countdownText_->setStyleSheet(QStringLiteral(
-        "background: rgb(255, 255, 240); color: rgb(40, 40, 40); border: 3px solid rgb(128, 128, 255);"
-        "border-radius: 8px; padding: 16px 28px; font-size: 22px; font-weight: bold;"));
     layout->addWidget(countdownText_, 0, Qt::AlignCenter);
     countdown_->hide();
 
@@ -174,8 +185,12 @@ void KioskWindow::place(forms::Form* form)
     } else {
         startIdleCount();
     }
-    if (!isVisible())
+    if (!isVisible()) {
+        // Before the first paint claims a buffer the size of the display:
+        // what drawing the menu's pictures took and gave back is not kept.
+        returnFreeMemory();
         showFullScreen();
+    }
 }
 
 void KioskWindow::layOut()
@@ -258,6 +273,12 @@ void KioskWindow::checkIdle()
 
 void KioskWindow::showCountdown(int secondsLeft)
 {
+    // Styled when first needed: a style sheet costs the start-up half a
+    // megabyte, and many runs never count down at all.
+    if (countdownText_->styleSheet().isEmpty())
+        countdownText_->setStyleSheet(QStringLiteral(
+            "background: rgb(255, 255, 240); color: rgb(40, 40, 40); border: 3px solid rgb(128, 128, 255);"
+            "border-radius: 8px; padding: 16px 28px; font-size: 22px; font-weight: bold;"));
     countdownText_->setText(QStringLiteral("メニューに戻ります %1\nReturning to the menu in %1 s").arg(secondsLeft));
     if (!countdown_->isVisible()) {
         countdown_->setGeometry(rect());
@@ -280,6 +301,9 @@ void KioskWindow::returnToMenu()
     forms::Form* form = forms::Navigator::current();
     if (!form || form->objectName() == MenuName)
         return;
+    // Once the last customer's screen is gone, children and all, what it held
+    // goes back to the system.
+    connect(form, &QObject::destroyed, this, [] { returnFreeMemory(); }, Qt::QueuedConnection);
     // The screen's own return button, so the screen forgets what it forgets
     // when a customer presses it.
     if (auto* back = form->findChild<QAbstractButton*>(QStringLiteral("Command10")))

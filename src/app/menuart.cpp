@@ -3,6 +3,7 @@
 #include "forms/art.h"
 #include "forms/controls.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,20 @@ namespace app::art {
 
 using forms::art::cached;
 using forms::art::lettering;
+
+namespace {
+
+// An opaque picture in three bytes a pixel instead of four. At a display's
+// scale the menu's large pictures take megabytes each, all of them on the
+// menu at once; the screen copies this form nearly as fast as the other.
+QPixmap packed(const QPixmap& opaque)
+{
+    QPixmap pm = QPixmap::fromImage(opaque.toImage().convertToFormat(QImage::Format_RGB888), Qt::NoFormatConversion);
+    pm.setDevicePixelRatio(opaque.devicePixelRatio());
+    return pm;
+}
+
+} // namespace
 
 QPixmap titleBanner()
 {
@@ -27,7 +42,8 @@ QPixmap titleBanner()
         QFont font = forms::msPGothic(10, true);
         font.setPixelSize(78);
         p.drawPixmap(0, 20, lettering(QSize(412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font));
-        return pm;
+        p.end();
+        return packed(pm);
     });
 }
 
@@ -36,8 +52,8 @@ QPixmap sloganBanner()
     return cached(QStringLiteral("menu/slogan"), [] {
         QFont font = forms::msPGothic(10, true);
         font.setPixelSize(30);
-        return lettering(QSize(313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
-                         QColor(0, 140, 60), font, QColor(245, 255, 245));
+        return packed(lettering(QSize(313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
+                                QColor(0, 140, 60), font, QColor(245, 255, 245)));
     });
 }
 
@@ -126,6 +142,7 @@ QPixmap waterLilies(QSize shown)
         QPixmap pm = drawWaterLilies().scaled((QSizeF(shown) * ratio).toSize(), Qt::IgnoreAspectRatio,
                                               Qt::SmoothTransformation);
         pm.setDevicePixelRatio(ratio);
+        // Kept in the form its box shows without a copy of its own.
         return pm;
     });
 }

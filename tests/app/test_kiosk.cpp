@@ -210,6 +210,10 @@ TEST_F(Kiosk, CountdownComesForTheLastTenSecondsThenTheMenu)
     idleFor(1);
     ASSERT_TRUE(countdownShown());
     EXPECT_EQ(countdownText(), QStringLiteral("メニューに戻ります 10\nReturning to the menu in 10 s"));
+    // Styled when it first shows, as large bold words readable from afar.
+    const QFont words = window->findChild<QLabel*>(QStringLiteral("kioskCountdownText"))->font();
+    EXPECT_TRUE(words.bold());
+    EXPECT_EQ(words.pixelSize(), 22);
     idleFor(9);
     EXPECT_TRUE(countdownText().startsWith(QStringLiteral("メニューに戻ります 1\n")));
     EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
