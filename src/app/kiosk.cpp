@@ -48,9 +48,9 @@ bool isCustomerInput(QEvent::Type type)
     }
 }
 
-// Hands the heap's free pages back to the system. At the display's scale the
-// screens free buffers of megabytes, which the allocator otherwise keeps
-// (how much depends on the order of past requests) and the menu never uses.
+// Hands the heap's free pages back to the system. Done once, before the first
+// paint takes a buffer the size of the display: from then on freed memory is
+// kept for the next screen (keepFreedMemory), so that no move waits for pages.
 void returnFreeMemory()
 {
 #ifdef __GLIBC__
@@ -301,9 +301,6 @@ void KioskWindow::returnToMenu()
     forms::Form* form = forms::Navigator::current();
     if (!form || form->objectName() == MenuName)
         return;
-    // Once the last customer's screen is gone, children and all, what it held
-    // goes back to the system.
-    connect(form, &QObject::destroyed, this, [] { returnFreeMemory(); }, Qt::QueuedConnection);
     // The screen's own return button, so the screen forgets what it forgets
     // when a customer presses it.
     if (auto* back = form->findChild<QAbstractButton*>(QStringLiteral("Command10")))
