@@ -66,12 +66,14 @@ void ScreenStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int align
 void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const
 {
+    if (!keptElement(element) || !option || option->rect.isEmpty()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
     const QTransform device = painter->deviceTransform();
     const qreal ratio = device.m11();
     const bool plain = device.type() <= QTransform::TxScale && qFuzzyCompare(ratio, device.m22()) && ratio > 0;
-    const QByteArray key = keptElement(element) && plain && option && !option->rect.isEmpty()
-                               ? lookKey(element, *option, widget, ratio)
-                               : QByteArray();
+    const QByteArray key = plain ? lookKey(element, *option, widget, ratio) : QByteArray();
     if (key.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
