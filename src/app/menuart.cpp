@@ -10,22 +10,30 @@
 #include <QRadialGradient>
 #include <QRandomGenerator>
 #include <cmath>
+#include <functional>
 
 namespace app::art {
 
 using forms::art::cached;
+using forms::art::drawLettering;
 using forms::art::lettering;
 
 namespace {
 
-// An opaque picture in three bytes a pixel instead of four. At a display's
-// scale the menu's large pictures take megabytes each, all of them on the
-// menu at once; the screen copies this form nearly as fast as the other.
-QPixmap packed(const QPixmap& opaque)
+// An opaque picture drawn straight in three bytes a pixel instead of four.
+// At a display's scale the menu's large pictures take megabytes each, all of
+// them on the menu at once; the screen copies this form nearly as fast as
+// the other, and drawing it in place touches no memory but its own.
+QPixmap opaquePicture(QSize size, const QColor& background, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pm = QPixmap::fromImage(opaque.toImage().convertToFormat(QImage::Format_RGB888), Qt::NoFormatConversion);
-    pm.setDevicePixelRatio(opaque.devicePixelRatio());
-    return pm;
+    const qreal ratio = forms::art::drawingRatio();
+    QImage image(qFuzzyCompare(ratio, 1.0) ? size : (QSizeF(size) * ratio).toSize(), QImage::Format_RGB888);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    QPainter p(&image);
+    draw(p);
+    p.end();
+    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
 } // namespace
@@ -33,27 +41,27 @@ QPixmap packed(const QPixmap& opaque)
 QPixmap titleBanner()
 {
     return cached(QStringLiteral("menu/title"), [] {
-        QPixmap pm = forms::art::canvas(QSize(412, 161), QColor(255, 250, 245));
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(230, 120, 140), 2));
-        p.drawLine(20, 140, 392, 140);
-        p.drawLine(20, 22, 392, 22);
-        QFont font = forms::msPGothic(10, true);
-        font.setPixelSize(78);
-        p.drawPixmap(0, 20, lettering(QSize(412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font));
-        p.end();
-        return packed(pm);
+        return opaquePicture(QSize(412, 161), QColor(255, 250, 245), [](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(230, 120, 140), 2));
+            p.drawLine(20, 140, 392, 140);
+            p.drawLine(20, 22, 392, 22);
+            QFont font = forms::msPGothic(10, true);
+            font.setPixelSize(78);
+            drawLettering(p, QRect(0, 20, 412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font);
+        });
     });
 }
 
 QPixmap sloganBanner()
 {
     return cached(QStringLiteral("menu/slogan"), [] {
-        QFont font = forms::msPGothic(10, true);
-        font.setPixelSize(30);
-        return packed(lettering(QSize(313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
-                                QColor(0, 140, 60), font, QColor(245, 255, 245)));
+        return opaquePicture(QSize(313, 103), QColor(245, 255, 245), [](QPainter& p) {
+            QFont font = forms::msPGothic(10, true);
+            font.setPixelSize(30);
+            drawLettering(p, QRect(0, 0, 313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
+                          QColor(0, 140, 60), font);
+        });
     });
 }
 

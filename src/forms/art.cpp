@@ -179,13 +179,11 @@ QPixmap canvas(QSize size, const QColor& fill)
     return pm;
 }
 
-QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont font,
-                  const QColor& background)
+void drawLettering(QPainter& p, const QRect& area, const QString& text, const QColor& colour, QFont font)
 {
-    QPixmap pm = canvas(size, background);
-    QPainter p(&pm);
+    p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRect box = QRect(QPoint(0, 0), size).adjusted(2, 2, -2, -2);
+    const QRect box = area.adjusted(2, 2, -2, -2);
     if (font.pixelSize() <= 0)
         font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
     auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
@@ -215,6 +213,15 @@ QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont f
     p.setFont(font);
     p.setPen(colour);
     p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+    p.restore();
+}
+
+QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont font,
+                  const QColor& background)
+{
+    QPixmap pm = canvas(size, background);
+    QPainter p(&pm);
+    drawLettering(p, QRect(QPoint(0, 0), size), text, colour, std::move(font));
     return pm;
 }
 

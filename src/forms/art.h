@@ -4,10 +4,13 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QPainter;
 
 // Pictures embedded in the program. They are drawn by code once per run and
 // kept, so a screen that is shown again costs no drawing.
@@ -46,7 +49,10 @@ QStringList exportCache(const QString& folder);
 // pixels, holding size x drawingRatio() device pixels.
 QPixmap canvas(QSize size, const QColor& fill = Qt::transparent);
 
-// Text drawn centred on a canvas, shrunk until it fits.
+// Text drawn centred in the area, shrunk until it fits.
+void drawLettering(QPainter& painter, const QRect& area, const QString& text, const QColor& colour, QFont font);
+
+// The same on a canvas of its own.
 QPixmap lettering(QSize size, const QString& text, const QColor& colour, QFont font,
                   const QColor& background = Qt::transparent);
 
