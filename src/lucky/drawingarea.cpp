@@ -3,8 +3,46 @@
 #include "forms/pixels.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <deque>
 
 namespace lucky {
+namespace {
+
+// The last pictures put in a drawing area and the canvases made of them. The
+// lucky screen opens with the same picture at every visit and shows a row's
+// picture at its end; spreading a picture over a large display's pixels
+// costs more than all the rest of the screen's start. A canvas that circles
+// are drawn on is a copy of its own by then.
+struct MadeCanvas {
+    QImage picture;
+    QColor back;
+    QImage canvas;
+};
+
+constexpr int KeptCanvases = 2;
+
+std::deque<MadeCanvas>& made()
+{
+    static std::deque<MadeCanvas> kept;
+    return kept;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    if (a.cacheKey() == b.cacheKey())
+        return true;
+    if (a.size() != b.size() || a.format() != b.format() || a.devicePixelRatio() != b.devicePixelRatio())
+        return false;
+    const size_t row = (size_t(a.width()) * a.depth() + 7) / 8;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
 
 void drawTick(QImage& canvas, const Tick& tick)
 {
@@ -35,12 +73,16 @@ DrawingArea::DrawingArea(QWidget* parent)
     setAutoFillBackground(true);
 }
 
+QSize DrawingArea::canvasPixels(QSize size) const
+{
+    return (QSizeF(size.expandedTo(QSize(1, 1))) * devicePixelRatioF()).toSize();
+}
+
 QImage DrawingArea::blankCanvas(QSize size) const
 {
     // At the device's pixels, so the circles are as sharp as the screen.
-    const qreal ratio = devicePixelRatioF();
-    QImage image((QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
+    QImage image(canvasPixels(size), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatioF());
     image.fill(palette().color(backgroundRole()));
     return image;
 }
@@ -48,15 +90,15 @@ QImage DrawingArea::blankCanvas(QSize size) const
 void DrawingArea::clearCanvas(QSize size)
 {
     // A canvas of the device's size for one screen is large: the one there is
-    // is used again when it has the size wanted.
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize();
-    if (canvas_.size() != pixels || !qFuzzyCompare(canvas_.devicePixelRatio(), ratio)
-        || canvas_.format() != QImage::Format_RGB32) {
+    // is used again when it has the size wanted and is not shared.
+    const QColor back = palette().color(backgroundRole());
+    if (canvas_.size() != canvasPixels(size) || !qFuzzyCompare(canvas_.devicePixelRatio(), devicePixelRatioF())
+        || canvas_.format() != QImage::Format_RGB32 || !canvas_.isDetached()) {
         canvas_ = blankCanvas(size);
-        return;
+    } else if (blankIn_ != back) {
+        canvas_.fill(back);
     }
-    canvas_.fill(palette().color(backgroundRole()));
+    blankIn_ = back;
 }
 
 void DrawingArea::setPicture(const QPixmap& picture)
@@ -65,13 +107,30 @@ void DrawingArea::setPicture(const QPixmap& picture)
     if (picture.isNull()) {
         clearCanvas(contentsRect().size());
     } else {
-        // Transparent parts of the picture show the back colour.
         const QSize shown = picture.deviceIndependentSize().toSize();
-        clearCanvas(shown);
-        QPainter p(&canvas_);
-        p.setRenderHint(QPainter::SmoothPixmapTransform); // a photograph on finer pixels
-        p.drawPixmap(0, 0, picture);
-        p.end();
+        const QColor back = palette().color(backgroundRole());
+        const QImage pixels = picture.toImage();
+        std::deque<MadeCanvas>& kept = made();
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const MadeCanvas& m) {
+            return m.back == back && qFuzzyCompare(m.canvas.devicePixelRatio(), devicePixelRatioF())
+                   && m.canvas.size() == canvasPixels(shown) && samePixels(m.picture, pixels);
+        });
+        blankIn_ = QColor();
+        if (same != kept.end()) {
+            canvas_ = same->canvas;
+            std::rotate(kept.begin(), same, same + 1);
+        } else {
+            // Transparent parts of the picture show the back colour.
+            clearCanvas(shown);
+            blankIn_ = QColor();
+            QPainter p(&canvas_);
+            p.setRenderHint(QPainter::SmoothPixmapTransform); // a photograph on finer pixels
+            p.drawPixmap(0, 0, picture);
+            p.end();
+            kept.push_front({pixels, back, canvas_});
+            if (kept.size() > KeptCanvases)
+                kept.pop_back();
+        }
         const QMargins border = contentsMargins();
         resize(shown.width() + border.left() + border.right(), shown.height() + border.top() + border.bottom());
     }
@@ -81,6 +140,7 @@ void DrawingArea::setPicture(const QPixmap& picture)
 void DrawingArea::draw(const Tick& tick)
 {
     drawTick(canvas_, tick);
+    blankIn_ = QColor();
     update(contentsRect());
 }
 
@@ -98,12 +158,15 @@ void DrawingArea::resizeEvent(QResizeEvent* event)
     const QSize inner = contentsRect().size();
     if (canvas_.deviceIndependentSize().toSize() == inner)
         return;
+    const QColor back = palette().color(backgroundRole());
+    const bool blank = canvas_.isNull() || blankIn_ == back;
     QImage grown = blankCanvas(inner);
     if (!canvas_.isNull()) {
         QPainter p(&grown);
         p.drawImage(0, 0, canvas_);
     }
     canvas_ = grown;
+    blankIn_ = blank ? back : QColor();
 }
 
 } // namespace lucky

@@ -38,12 +38,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The device pixels of a canvas of the given size.
+    QSize canvasPixels(QSize size) const;
     QImage blankCanvas(QSize size) const;
     // Makes the canvas blank at the given size.
     void clearCanvas(QSize size);
 
     QPixmap picture_;
     QImage canvas_;
+    // The colour the canvas holds alone, if it holds nothing else.
+    QColor blankIn_;
 };
 
 } // namespace lucky

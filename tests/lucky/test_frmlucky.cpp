@@ -272,6 +272,59 @@ TEST_F(LuckyScreen, TicksPileCirclesOverThePictureAndTheyPersist)
     }
 }
 
+TEST(LuckyDrawing, AnotherAreaWithTheSamePictureStartsFromItWithoutTheCircles)
+{
+    // Each visit makes a new area and loads the picture anew: a canvas made
+    // for the same pixels is taken again, never with the circles of a visit.
+    QImage wall = stripes(QSize(200, 150)).toImage().convertToFormat(QImage::Format_ARGB32);
+    wall.setPixel(0, 0, qRgba(0, 0, 0, 0)); // a transparent corner shows the back colour
+    lucky::DrawingArea first;
+    first.setPicture(QPixmap::fromImage(wall));
+    const QImage clean = first.canvas();
+    lucky::Tick everywhere{};
+    for (int i = 0; i < 16; ++i)
+        everywhere[i] = {60 * i, 60 * i, i};
+    first.draw(everywhere);
+    ASSERT_NE(first.canvas(), clean);
+
+    lucky::DrawingArea second;
+    second.setPicture(QPixmap::fromImage(wall.copy()));
+    EXPECT_EQ(second.canvas(), clean);
+    EXPECT_EQ(second.canvas().constBits(), clean.constBits()) << "made again instead of taken";
+    second.draw(everywhere);
+    lucky::DrawingArea third;
+    third.setPicture(QPixmap::fromImage(wall.copy()));
+    EXPECT_EQ(third.canvas(), clean);
+
+    struct Case {
+        const char* what;
+        QPoint changed; // a pixel of the picture set to another colour, or none
+        QColor back;    // the area's back colour, or the default
+    };
+    const Case cases[] = {
+        {"one pixel differs", {120, 70}, {}},
+        {"another back colour", {-1, -1}, QColor(10, 200, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage picture = wall.copy();
+        if (c.changed.x() >= 0)
+            picture.setPixel(c.changed, qRgb(1, 2, 3));
+        lucky::DrawingArea area;
+        if (c.back.isValid()) {
+            QPalette pal = area.palette();
+            pal.setColor(QPalette::Button, c.back);
+            area.setPalette(pal);
+        }
+        area.setPicture(QPixmap::fromImage(picture));
+        if (c.changed.x() >= 0) {
+            EXPECT_EQ(area.canvas().pixel(c.changed), qRgb(1, 2, 3));
+        }
+        EXPECT_EQ(area.canvas().pixel(0, 0), area.palette().color(QPalette::Button).rgb());
+        EXPECT_EQ(area.canvas().pixel(199, 149), clean.pixel(199, 149));
+    }
+}
+
 TEST(LuckyDrawing, CirclesAreCutAtTheEdges)
 {
     QImage canvas(QSize(200, 100), QImage::Format_RGB32);
