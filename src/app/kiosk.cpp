@@ -158,6 +158,7 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 
 KioskWindow::~KioskWindow()
 {
+    forms::Navigator::dropSpares();
     forms::Navigator::setPlacement({});
     qApp->removeEventFilter(this);
 }
@@ -167,6 +168,7 @@ qint64 KioskWindow::now() const { return settings_.clock(); }
 void KioskWindow::place(forms::Form* form)
 {
     form_ = form;
+    sparesDue_ = true;
     form->setParent(this);
     // Its own background, as it has in a window of its own.
     form->setAutoFillBackground(true);
@@ -206,24 +208,24 @@ void KioskWindow::paintEvent(QPaintEvent* event)
     QPainter p(this);
     for (const QRect& r : event->region())
         p.fillRect(r, Surround);
-    if (prepared_ < 0) {
-        prepared_ = 0;
-        QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
-    }
 }
 
 void KioskWindow::prepareNextScreen()
 {
-    // At the display's scale a screen's first showing draws its pictures and
-    // glyphs, several times what a move takes; done while the menu waits for
-    // the first customer, one screen a turn so that a touch is not kept waiting.
-    constexpr forms::ScreenId screens[] = {forms::ScreenId::Lucky, forms::ScreenId::Seikaku,
+    // Every screen is built ahead, out of sight, so that a move only loads and
+    // shows it: at the display's scale building one takes about as long as
+    // showing it, and the first showing of each draws its pictures and glyphs
+    // for the first time, several times that. One screen a turn, so that a
+    // touch is not kept waiting.
+    constexpr forms::ScreenId screens[] = {forms::ScreenId::Lucky,     forms::ScreenId::Seikaku,
                                            forms::ScreenId::Charactor, forms::ScreenId::Plofile,
-                                           forms::ScreenId::Formula};
-    if (prepared_ >= int(std::size(screens)))
-        return;
-    forms::Navigator::prepare(screens[prepared_++]);
-    QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
+                                           forms::ScreenId::Formula,   forms::ScreenId::IndexPage};
+    for (const forms::ScreenId id : screens) {
+        if (forms::Navigator::prepare(id)) {
+            QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
+            return;
+        }
+    }
 }
 
 void KioskWindow::resizeEvent(QResizeEvent* event)
@@ -318,6 +320,11 @@ void KioskWindow::returnToMenu()
 
 bool KioskWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (sparesDue_ && event->type() == QEvent::Paint && watched == form_) {
+        // Once the screen is on the display: the customer sees it first.
+        sparesDue_ = false;
+        QTimer::singleShot(1, this, &KioskWindow::prepareNextScreen);
+    }
     if (!isCustomerInput(event->type()))
         return QWidget::eventFilter(watched, event);
     lastInput_ = now();

@@ -73,7 +73,7 @@ private:
     QPointer<QAbstractButton> endButton_;
     QPointer<QWidget> holdSign_;
     QVariantAnimation* holdProgress_ = nullptr;
-    int prepared_ = -1; // screens made ready after the first paint; -1 before it
+    bool sparesDue_ = true; // screens to build ahead once the open one is painted
 };
 
 } // namespace app

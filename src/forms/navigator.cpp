@@ -7,8 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QScreen>
-
-#include <memory>
+#include <QSet>
 
 namespace forms {
 namespace {
@@ -29,6 +28,31 @@ QPointer<Form>& open()
 {
     static QPointer<Form> form;
     return form;
+}
+
+// Screens built ahead and never shown, at most one of each; and the screens
+// drawn once out of sight so far.
+QHash<ScreenId, Form*>& spares()
+{
+    static QHash<ScreenId, Form*> built;
+    return built;
+}
+
+QSet<ScreenId>& drawnOnce()
+{
+    static QSet<ScreenId> drawn;
+    return drawn;
+}
+
+void dropSpare(ScreenId id) { delete spares().take(id); }
+
+// The spare if there is one, else one built now; null for an unknown screen.
+Form* build(ScreenId id)
+{
+    if (Form* spare = spares().take(id))
+        return spare;
+    const auto it = factories().constFind(id);
+    return it == factories().constEnd() || !*it ? nullptr : (*it)();
 }
 
 void unloadCurrent()
@@ -100,16 +124,16 @@ QPoint centredFramePosition(const QRect& available, const QSize& client, const Q
 
 void Navigator::registerScreen(ScreenId id, Factory factory)
 {
+    dropSpare(id); // built by the factory replaced
     factories().insert(id, std::move(factory));
 }
 
 void Navigator::moveTo(ScreenId id)
 {
     unloadCurrent();
-    const auto it = factories().constFind(id);
-    if (it == factories().constEnd() || !*it)
+    Form* form = build(id);
+    if (!form)
         return;
-    Form* form = (*it)();
     open() = form;
     form->Form_Load();
     if (placement()) {
@@ -128,18 +152,37 @@ void Navigator::endProgram()
     QCoreApplication::exit(0);
 }
 
-void Navigator::prepare(ScreenId id)
+bool Navigator::prepare(ScreenId id)
 {
+    if (spares().contains(id))
+        return false;
     const auto it = factories().constFind(id);
     if (it == factories().constEnd() || !*it)
-        return;
-    const std::unique_ptr<Form> form((*it)());
-    (void)form->grab();
+        return false;
+    Form* form = (*it)();
+    if (!drawnOnce().contains(id)) {
+        drawnOnce().insert(id);
+        (void)form->grab();
+    } else {
+        form->ensurePolished();
+    }
+    spares().insert(id, form);
+    return true;
+}
+
+void Navigator::dropSpares()
+{
+    qDeleteAll(spares());
+    spares().clear();
 }
 
 Form* Navigator::current() { return open(); }
 
-void Navigator::closeAll() { unloadCurrent(); }
+void Navigator::closeAll()
+{
+    unloadCurrent();
+    dropSpares();
+}
 
 void Navigator::setPlacement(Placement place) { placement() = std::move(place); }
 

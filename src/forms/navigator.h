@@ -22,8 +22,8 @@ public:
 
     static void registerScreen(ScreenId id, Factory factory);
 
-    // Unloads the open screen (if any), then builds the target, runs its
-    // Form_Load and shows it centred on the desktop.
+    // Unloads the open screen (if any), then builds the target (or takes the
+    // one built ahead), runs its Form_Load and shows it centred on the desktop.
     static void moveTo(ScreenId id);
 
     // Ends the program at once: no question, nothing saved.
@@ -32,13 +32,20 @@ public:
     // The open screen, or null.
     static Form* current();
 
-    // Unloads the open screen without showing another (tests, shutdown).
+    // Unloads the open screen without showing another, and frees the screens
+    // built ahead (tests, shutdown).
     static void closeAll();
 
-    // Builds a screen without loading or showing it, draws it once out of
-    // sight and frees it: what its first showing would draw for the first
-    // time (pictures at the display's scale, glyphs, fonts) is then ready.
-    static void prepare(ScreenId id);
+    // Builds a screen ahead without loading or showing it: the next move to
+    // it takes this one, which is built as that move would build it, and runs
+    // its Form_Load then. The first one of each screen is also drawn once out
+    // of sight, so that what its first showing would draw for the first time
+    // (pictures at the display's scale, glyphs, fonts) is ready. Answers
+    // false where one was built already, or the screen is unknown.
+    static bool prepare(ScreenId id);
+
+    // Frees the screens built ahead.
+    static void dropSpares();
 
     // Where a built screen is shown instead of its own centred window; an
     // empty function restores that. Kiosk mode shows every screen in one

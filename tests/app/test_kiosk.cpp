@@ -377,19 +377,56 @@ TEST_F(Kiosk, CloseRequestsAreRefusedAndCtrlAltQEnds)
 
 // While the menu waits for the first customer, the kiosk makes the other
 // screens ready out of sight: the menu stays open and nothing of them stays.
-TEST_F(Kiosk, ScreensAreMadeReadyOutOfSightWhileTheMenuWaits)
+// The screens built ahead: forms with no window of their own, never shown.
+QList<forms::Form*> builtAhead()
+{
+    QList<forms::Form*> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<forms::Form*>(w); form && !form->isVisible())
+            forms.append(form);
+    return forms;
+}
+
+forms::Form* builtAhead(const QString& name)
+{
+    for (forms::Form* form : builtAhead())
+        if (form->objectName() == name)
+            return form;
+    return nullptr;
+}
+
+TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
 {
     const QWidget* menu = Navigator::current();
     ASSERT_NE(menu, nullptr);
     (void)window->grab(); // the first paint starts it
-    const qsizetype widgets = QApplication::allWidgets().size();
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([] { return builtAhead().size() == 6; }, 10000));
     testutil::flushDeletes();
     EXPECT_EQ(Navigator::current(), menu);
-    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
     EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
+    QStringList names;
+    for (const forms::Form* form : builtAhead())
+        names << form->objectName();
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("BlendixFormula"), QStringLiteral("BlendixPlofile"),
+                                  QStringLiteral("frmCharactor"), QStringLiteral("frmIndexPage"),
+                                  QStringLiteral("frmLucky"), QStringLiteral("frmSeikaku")}));
+
+    // Loaded when it is opened, not when it was built.
+    forms::Form* ahead = builtAhead(QStringLiteral("BlendixPlofile"));
+    testutil::runState().blend = blend::BlendState{};
     touchDesignCentre(QStringLiteral("Command5"));
+    EXPECT_EQ(Navigator::current(), ahead);
     EXPECT_EQ(screen(), QStringLiteral("BlendixPlofile"));
+    for (const qint16 position : testutil::runState().blend.UserProfile)
+        EXPECT_EQ(position, 5);
+
+    // Once it is on the display, the next visit's is built.
+    EXPECT_TRUE(QTest::qWaitFor([] { return builtAhead().size() == 6; }, 10000));
+    forms::Form* next = builtAhead(QStringLiteral("BlendixPlofile"));
+    EXPECT_NE(next, nullptr);
+    EXPECT_NE(next, ahead);
+    EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
 }
 
 #ifdef __GLIBC__
