@@ -21,15 +21,26 @@ bool keptElement(QStyle::PrimitiveElement element)
     return element == QStyle::PE_IndicatorRadioButton || element == QStyle::PE_FrameGroupBox;
 }
 
+// The colour a control fills itself with before it is drawn, where it fills
+// itself with one: a look kept on it is copied, not laid over what is there.
+QColor ownBackground(const QWidget* widget)
+{
+    if (!widget || !widget->autoFillBackground())
+        return {};
+    const QBrush brush = widget->palette().brush(widget->backgroundRole());
+    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
+}
+
 // Everything such an element is drawn from: its state, size, the device's
-// ratio, the colours it may take, and for a group frame the room its title
-// takes; empty when a brush is more than a colour and it is drawn each time.
+// ratio, the colours it may take, the colour it lies on, and for a group
+// frame the room its title takes; empty when a brush is more than a colour
+// and it is drawn each time.
 QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option, const QWidget* widget, qreal ratio)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << qint32(element) << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
-        << option.fontMetrics.height();
+        << option.fontMetrics.height() << quint64(ownBackground(widget).rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
         out << box->title().isEmpty() << box->isCheckable();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -84,7 +95,8 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         const QSizeF pixels = QSizeF(option->rect.size()) * ratio;
         auto* drawn = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
         drawn->setDevicePixelRatio(ratio);
-        drawn->fill(Qt::transparent);
+        const QColor under = ownBackground(widget);
+        drawn->fill(under.isValid() ? under : QColor(Qt::transparent));
         // The option as it came, whatever its kind: the painter moves instead.
         QPainter p(drawn);
         p.translate(-option->rect.topLeft());

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -355,8 +356,12 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     coloured.setColor(QPalette::Base, QColor(255, 255, 0));
     const QPalette system = QApplication::palette();
     const QRect mark(3, 2, 13, 13), frame(3, 2, 60, 40);
+    // A frame that fills itself with its colour before it is drawn.
+    QGroupBox filled;
+    filled.setPalette(coloured);
+    filled.setAutoFillBackground(true);
     using S = QStyle;
-    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; };
+    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; };
     const Case cases[] = {
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, system, mark},
@@ -367,6 +372,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame},
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame.adjusted(0, 0, 20, 0)},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame},
+        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled},
     };
     for (int round = 0; round < 2; ++round) // the second time from what was kept
         for (const Case& c : cases) {
@@ -382,10 +388,10 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
             auto draw = [&](const QStyle& by, QPointF shift) {
                 QImage image((QSizeF(90, 50) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
-                image.fill(Qt::white);
+                image.fill(c.widget ? c.palette.color(QPalette::Window) : QColor(Qt::white));
                 QPainter p(&image);
                 p.translate(shift);
-                by.drawPrimitive(c.element, &option, &p);
+                by.drawPrimitive(c.element, &option, &p, c.widget);
                 return image;
             };
             // Drawn on a clear picture first and then laid on the white, the
