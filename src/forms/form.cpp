@@ -23,6 +23,8 @@ void Form::closeEvent(QCloseEvent* event)
     Navigator::endProgram();
 }
 
+void Form::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }
+
 void Form::setBackColor(const QColor& colour)
 {
     QPalette pal = palette();

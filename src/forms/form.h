@@ -16,6 +16,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A screen draws nothing of its own, only its back colour: its controls
+    // draw the rest, and may count on that colour beneath them.
+    void paintEvent(QPaintEvent* event) final;
 
     // Back colour of the client area.
     void setBackColor(const QColor& colour);

@@ -1,5 +1,6 @@
 #include "forms/screenstyle.h"
 
+#include "forms/form.h"
 #include "forms/pixels.h"
 
 #include <QDataStream>
@@ -21,14 +22,33 @@ bool keptElement(QStyle::PrimitiveElement element)
     return element == QStyle::PE_IndicatorRadioButton || element == QStyle::PE_FrameGroupBox;
 }
 
-// The colour a control fills itself with before it is drawn, where it fills
-// itself with one: a look kept on it is copied, not laid over what is there.
-QColor ownBackground(const QWidget* widget)
+QColor solidColour(const QBrush& brush)
 {
-    if (!widget || !widget->autoFillBackground())
-        return {};
-    const QBrush brush = widget->palette().brush(widget->backgroundRole());
     return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
+}
+
+// The one colour a control is drawn on, where it is known: the colour it
+// fills itself with, or else the back colour of the screen it lies on, where
+// no other control lies beneath it. A look kept on that colour is copied,
+// not laid over what is there.
+QColor colourBeneath(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    if (widget->autoFillBackground())
+        return solidColour(widget->palette().brush(widget->backgroundRole()));
+    const auto* screen = qobject_cast<const Form*>(widget->parentWidget());
+    if (!screen || screen->backgroundRole() != QPalette::Window
+        || !(screen->autoFillBackground() || screen->isWindow()))
+        return {};
+    for (const QObject* child : screen->children()) {
+        if (child == widget)
+            break;
+        const auto* below = qobject_cast<const QWidget*>(child);
+        if (below && !below->isHidden() && below->geometry().intersects(widget->geometry()))
+            return {};
+    }
+    return solidColour(screen->palette().brush(QPalette::Window));
 }
 
 // Everything such an element is drawn from: its state, size, the device's
@@ -40,7 +60,7 @@ QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option,
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << qint32(element) << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
-        << option.fontMetrics.height() << quint64(ownBackground(widget).rgba64());
+        << option.fontMetrics.height() << quint64(colourBeneath(widget).rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
         out << box->title().isEmpty() << box->isCheckable();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
@@ -95,7 +115,7 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         const QSizeF pixels = QSizeF(option->rect.size()) * ratio;
         auto* drawn = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
         drawn->setDevicePixelRatio(ratio);
-        const QColor under = ownBackground(widget);
+        const QColor under = colourBeneath(widget);
         drawn->fill(under.isValid() ? under : QColor(Qt::transparent));
         // The option as it came, whatever its kind: the painter moves instead.
         QPainter p(drawn);

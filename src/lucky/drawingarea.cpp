@@ -115,14 +115,12 @@ void DrawingArea::setPicture(const QPixmap& picture)
             return m.back == back && qFuzzyCompare(m.canvas.devicePixelRatio(), devicePixelRatioF())
                    && m.canvas.size() == canvasPixels(shown) && samePixels(m.picture, pixels);
         });
-        blankIn_ = QColor();
         if (same != kept.end()) {
             canvas_ = same->canvas;
             std::rotate(kept.begin(), same, same + 1);
         } else {
             // Transparent parts of the picture show the back colour.
             clearCanvas(shown);
-            blankIn_ = QColor();
             QPainter p(&canvas_);
             p.setRenderHint(QPainter::SmoothPixmapTransform); // a photograph on finer pixels
             p.drawPixmap(0, 0, picture);
@@ -131,6 +129,7 @@ void DrawingArea::setPicture(const QPixmap& picture)
             if (kept.size() > KeptCanvases)
                 kept.pop_back();
         }
+        blankIn_ = QColor();
         const QMargins border = contentsMargins();
         resize(shown.width() + border.left() + border.right(), shown.height() + border.top() + border.bottom());
     }

@@ -5,6 +5,7 @@
 #include "character/seikakuart.h"
 #include "forms/art.h"
 #include "forms/controls.h"
+#include "forms/form.h"
 #include "forms/pixels.h"
 #include "forms/screenstyle.h"
 #include "impression/charactorart.h"
@@ -356,12 +357,24 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     coloured.setColor(QPalette::Base, QColor(255, 255, 0));
     const QPalette system = QApplication::palette();
     const QRect mark(3, 2, 13, 13), frame(3, 2, 60, 40);
-    // A frame that fills itself with its colour before it is drawn.
+    // A frame that fills itself with its colour before it is drawn; one on a
+    // screen of that colour; one on such a screen over another control.
     QGroupBox filled;
     filled.setPalette(coloured);
     filled.setAutoFillBackground(true);
+    forms::Form screen(QStringLiteral("screen"), QString(), 3000, 3000);
+    screen.setPalette(coloured);
+    QGroupBox onScreen(&screen);
+    onScreen.setGeometry(10, 10, 90, 50);
+    forms::Form covered(QStringLiteral("covered"), QString(), 3000, 3000);
+    covered.setPalette(coloured);
+    QLabel beneath(&covered);
+    beneath.setGeometry(50, 30, 20, 20);
+    QGroupBox overControl(&covered);
+    overControl.setGeometry(10, 10, 90, 50);
     using S = QStyle;
-    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; };
+    // `widget`: drawn for it, on its screen's colour where `onColour`, else on white.
+    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; bool onColour = false; };
     const Case cases[] = {
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, system, mark},
@@ -372,7 +385,9 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame},
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame.adjusted(0, 0, 20, 0)},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame},
-        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled},
+        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled, true},
+        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &onScreen, true},
+        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &overControl, false},
     };
     for (int round = 0; round < 2; ++round) // the second time from what was kept
         for (const Case& c : cases) {
@@ -388,7 +403,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
             auto draw = [&](const QStyle& by, QPointF shift) {
                 QImage image((QSizeF(90, 50) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
-                image.fill(c.widget ? c.palette.color(QPalette::Window) : QColor(Qt::white));
+                image.fill(c.onColour ? c.palette.color(QPalette::Window) : QColor(Qt::white));
                 QPainter p(&image);
                 p.translate(shift);
                 by.drawPrimitive(c.element, &option, &p, c.widget);
