@@ -59,8 +59,9 @@ QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option,
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
+    const QColor beneath = colourBeneath(widget);
     out << qint32(element) << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
-        << option.fontMetrics.height() << quint64(colourBeneath(widget).rgba64());
+        << option.fontMetrics.height() << beneath.isValid() << quint64(beneath.rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
         out << box->title().isEmpty() << box->isCheckable();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {

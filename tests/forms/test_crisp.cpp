@@ -372,6 +372,14 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     beneath.setGeometry(50, 30, 20, 20);
     QGroupBox overControl(&covered);
     overControl.setGeometry(10, 10, 90, 50);
+    // Black beneath is a colour like any other, not the want of one.
+    QPalette black = coloured;
+    black.setColor(QPalette::Window, Qt::black);
+    QGroupBox filledBlack;
+    filledBlack.setPalette(black);
+    filledBlack.setAutoFillBackground(true);
+    QGroupBox clearBlack;
+    clearBlack.setPalette(black);
     using S = QStyle;
     // `widget`: drawn for it, on its screen's colour where `onColour`, else on white.
     struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; bool onColour = false; };
@@ -388,6 +396,8 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled, true},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &onScreen, true},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &overControl, false},
+        {S::PE_FrameGroupBox, S::State_Enabled, black, frame, &filledBlack, true},
+        {S::PE_FrameGroupBox, S::State_Enabled, black, frame, &clearBlack, false},
     };
     for (int round = 0; round < 2; ++round) // the second time from what was kept
         for (const Case& c : cases) {
