@@ -323,7 +323,7 @@ bool KioskWindow::eventFilter(QObject* watched, QEvent* event)
     if (sparesDue_ && event->type() == QEvent::Paint && watched == form_) {
         // Once the screen is on the display: the customer sees it first.
         sparesDue_ = false;
-        QTimer::singleShot(1, this, &KioskWindow::prepareNextScreen);
+        QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
     }
     if (!isCustomerInput(event->type()))
         return QWidget::eventFilter(watched, event);
