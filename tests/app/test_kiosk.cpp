@@ -375,8 +375,6 @@ TEST_F(Kiosk, CloseRequestsAreRefusedAndCtrlAltQEnds)
     EXPECT_EQ(ends, 1);
 }
 
-// While the menu waits for the first customer, the kiosk makes the other
-// screens ready out of sight: the menu stays open and nothing of them stays.
 // The screens built ahead: forms with no window of their own, never shown.
 QList<forms::Form*> builtAhead()
 {
@@ -395,6 +393,8 @@ forms::Form* builtAhead(const QString& name)
     return nullptr;
 }
 
+// Once the open screen is painted, the kiosk builds every screen out of sight,
+// the menu stays open, and a move takes the screen built for it.
 TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
 {
     const QWidget* menu = Navigator::current();
