@@ -26,9 +26,8 @@ namespace {
 // the other, and drawing it in place touches no memory but its own.
 QPixmap opaquePicture(QSize size, const QColor& background, const std::function<void(QPainter&)>& draw)
 {
-    const qreal ratio = forms::art::drawingRatio();
-    QImage image(qFuzzyCompare(ratio, 1.0) ? size : (QSizeF(size) * ratio).toSize(), QImage::Format_RGB888);
-    image.setDevicePixelRatio(ratio);
+    QImage image(forms::art::devicePixels(size), QImage::Format_RGB888);
+    image.setDevicePixelRatio(forms::art::drawingRatio());
     image.fill(background);
     QPainter p(&image);
     draw(p);

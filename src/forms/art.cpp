@@ -170,11 +170,16 @@ QStringList exportCache(const QString& folder)
     return written;
 }
 
-QPixmap canvas(QSize size, const QColor& fill)
+QSize devicePixels(QSize size)
 {
     const qreal ratio = drawingRatio();
-    QPixmap pm(qFuzzyCompare(ratio, 1.0) ? size : (QSizeF(size) * ratio).toSize());
-    pm.setDevicePixelRatio(ratio);
+    return qFuzzyCompare(ratio, 1.0) ? size : (QSizeF(size) * ratio).toSize();
+}
+
+QPixmap canvas(QSize size, const QColor& fill)
+{
+    QPixmap pm(devicePixels(size));
+    pm.setDevicePixelRatio(drawingRatio());
     pm.fill(fill);
     return pm;
 }

@@ -45,6 +45,10 @@ QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw);
 // from the resources; returns their names.
 QStringList exportCache(const QString& folder);
 
+// The device pixels of a picture of the given size in device-independent
+// pixels, at drawingRatio().
+QSize devicePixels(QSize size);
+
 // A transparent (or filled) pixmap of the given size in device-independent
 // pixels, holding size x drawingRatio() device pixels.
 QPixmap canvas(QSize size, const QColor& fill = Qt::transparent);

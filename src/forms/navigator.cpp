@@ -46,13 +46,19 @@ QSet<ScreenId>& drawnOnce()
 
 void dropSpare(ScreenId id) { delete spares().take(id); }
 
-// The spare if there is one, else one built now; null for an unknown screen.
+// A screen built now by its factory; null for an unknown screen.
+Form* buildNew(ScreenId id)
+{
+    const auto it = factories().constFind(id);
+    return it == factories().constEnd() || !*it ? nullptr : (*it)();
+}
+
+// The spare if there is one, else one built now.
 Form* build(ScreenId id)
 {
     if (Form* spare = spares().take(id))
         return spare;
-    const auto it = factories().constFind(id);
-    return it == factories().constEnd() || !*it ? nullptr : (*it)();
+    return buildNew(id);
 }
 
 void unloadCurrent()
@@ -156,10 +162,9 @@ bool Navigator::prepare(ScreenId id)
 {
     if (spares().contains(id))
         return false;
-    const auto it = factories().constFind(id);
-    if (it == factories().constEnd() || !*it)
+    Form* form = buildNew(id);
+    if (!form)
         return false;
-    Form* form = (*it)();
     if (!drawnOnce().contains(id)) {
         drawnOnce().insert(id);
         (void)form->grab();

@@ -55,11 +55,11 @@ QColor colourBeneath(const QWidget* widget)
 // ratio, the colours it may take, the colour it lies on, and for a group
 // frame the room its title takes; empty when a brush is more than a colour
 // and it is drawn each time.
-QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option, const QWidget* widget, qreal ratio)
+QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option, const QWidget* widget, qreal ratio,
+                   const QColor& beneath)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    const QColor beneath = colourBeneath(widget);
     out << qint32(element) << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
         << option.fontMetrics.height() << beneath.isValid() << quint64(beneath.rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
@@ -105,7 +105,8 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     const QTransform device = painter->deviceTransform();
     const qreal ratio = device.m11();
     const bool plain = device.type() <= QTransform::TxScale && qFuzzyCompare(ratio, device.m22()) && ratio > 0;
-    const QByteArray key = plain ? lookKey(element, *option, widget, ratio) : QByteArray();
+    const QColor beneath = plain ? colourBeneath(widget) : QColor();
+    const QByteArray key = plain ? lookKey(element, *option, widget, ratio, beneath) : QByteArray();
     if (key.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -116,8 +117,7 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         const QSizeF pixels = QSizeF(option->rect.size()) * ratio;
         auto* drawn = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
         drawn->setDevicePixelRatio(ratio);
-        const QColor under = colourBeneath(widget);
-        drawn->fill(under.isValid() ? under : QColor(Qt::transparent));
+        drawn->fill(beneath.isValid() ? beneath : QColor(Qt::transparent));
         // The option as it came, whatever its kind: the painter moves instead.
         QPainter p(drawn);
         p.translate(-option->rect.topLeft());
