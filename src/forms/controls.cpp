@@ -2,10 +2,12 @@
 
 #include "forms/art.h"
 #include "forms/captionlayout.h"
+#include "forms/keptlooks.h"
 #include "forms/pixels.h"
 #include "forms/twips.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -267,25 +269,43 @@ QSize GraphicalButton::sizeHint() const { return size(); }
 void GraphicalButton::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);
-    // A plain Windows-style bevel: the style's own bevel would cache a pixmap
-    // for every palette, that is for every button ever built.
-    const QBrush face = palette().brush(QPalette::Button);
-    qDrawWinButton(&p, rect(), palette(), isDown() || isChecked(), &face);
-
-    const int shift = (isDown() || isChecked()) ? 1 : 0;
+    const bool sunken = isDown() || isChecked();
     const FaceLayout place = faceLayout();
-    if (!place.picture.isEmpty()) {
-        const QPixmap pm = icon().pixmap(place.picture.size(), devicePixelRatioF(),
-                                         isEnabled() ? QIcon::Normal : QIcon::Disabled);
-        const QSize shown = pm.deviceIndependentSize().toSize();
-        // Centred in its place: an icon may come smaller than asked for.
-        drawPicture(p, place.picture.topLeft() + QPoint((place.picture.width() - shown.width()) / 2 + shift, shift),
-                    pm);
-    }
-    if (!text().isEmpty()) {
-        p.setPen(palette().color(QPalette::ButtonText));
-        drawCaption(p, place.caption.translated(shift, shift), !icon().isNull());
-    }
+    const QPixmap picture = place.picture.isEmpty()
+        ? QPixmap()
+        : icon().pixmap(place.picture.size(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    auto drawFace = [&](QPainter& painter) {
+        // A plain Windows-style bevel: the style's own bevel would cache a
+        // pixmap for every palette, that is for every button ever built.
+        const QBrush face = palette().brush(QPalette::Button);
+        qDrawWinButton(&painter, rect(), palette(), sunken, &face);
+        const int shift = sunken ? 1 : 0;
+        if (!picture.isNull()) {
+            const QSize shown = picture.deviceIndependentSize().toSize();
+            // Centred in its place: an icon may come smaller than asked for.
+            drawPicture(painter,
+                        place.picture.topLeft() + QPoint((place.picture.width() - shown.width()) / 2 + shift, shift),
+                        picture);
+        }
+        if (!text().isEmpty()) {
+            painter.setFont(font());
+            painter.setPen(palette().color(QPalette::ButtonText));
+            drawCaption(painter, place.caption.translated(shift, shift), !icon().isNull());
+        }
+    };
+    // Every button of a screen is drawn at every paint of it: its face is
+    // kept, from its second drawing, when the first screen at start-up is
+    // already on show.
+    static KeptLooks faces(32 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << QByteArray(metaObject()->className()) << text() << font().key() << size() << KeptLooks::plainScale(p)
+        << sunken << picture.cacheKey() << !icon().isNull();
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText, QPalette::Light, QPalette::Midlight,
+                                           QPalette::Dark, QPalette::Shadow})
+        out << quint64(palette().color(role).rgba64());
+    faces.draw(p, QPointF(0, 0), size(), palette().color(QPalette::Button), key, drawFace);
+
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

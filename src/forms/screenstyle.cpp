@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <cmath>
 
 namespace forms {
 namespace {
@@ -75,11 +74,11 @@ QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option,
 
 } // namespace
 
+// The frames of one screen at the kiosk's scale take a few megabytes.
 ScreenStyle::ScreenStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    , looks_(24 * 1024 * 1024, KeptLooks::Keeping::FromFirstDrawing)
 {
-    // The frames of one screen at the kiosk's scale take a few megabytes.
-    looks_.setMaxCost(24 * 1024 * 1024);
 }
 
 void ScreenStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int alignment, const QPixmap& pixmap) const
@@ -98,40 +97,18 @@ void ScreenStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int align
 void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const
 {
-    if (!keptElement(element) || !option || option->rect.isEmpty()) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    const QTransform device = painter->deviceTransform();
-    const qreal ratio = device.m11();
-    const bool plain = device.type() <= QTransform::TxScale && qFuzzyCompare(ratio, device.m22()) && ratio > 0;
-    const QColor beneath = plain ? colourBeneath(widget) : QColor();
-    const QByteArray key = plain ? lookKey(element, *option, widget, ratio, beneath) : QByteArray();
+    const qreal ratio = keptElement(element) && option ? KeptLooks::plainScale(*painter) : 0;
+    const QColor beneath = ratio > 0 ? colourBeneath(widget) : QColor();
+    const QByteArray key = ratio > 0 ? lookKey(element, *option, widget, ratio, beneath) : QByteArray();
     if (key.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const QPixmap* look = looks_.object(key);
-    if (!look) {
-        // Whole device pixels around all of it: a fractional edge is still drawn.
-        const QSizeF pixels = QSizeF(option->rect.size()) * ratio;
-        auto* drawn = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
-        drawn->setDevicePixelRatio(ratio);
-        drawn->fill(beneath.isValid() ? beneath : QColor(Qt::transparent));
-        // The option as it came, whatever its kind: the painter moves instead.
-        QPainter p(drawn);
+    // The option as it came, whatever its kind: the painter moves instead.
+    looks_.draw(*painter, option->rect.topLeft(), option->rect.size(), beneath, key, [&](QPainter& p) {
         p.translate(-option->rect.topLeft());
         QProxyStyle::drawPrimitive(element, option, &p, widget);
-        p.end();
-        const qint64 bytes = qint64(drawn->width()) * drawn->height() * 4;
-        if (!looks_.insert(key, drawn, bytes)) { // larger than all that is kept
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        look = looks_.object(key);
-    }
-    if (!drawAtDevicePixels(*painter, option->rect.topLeft(), *look, look->rect()))
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    });
 }
 
 } // namespace forms

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QCache>
-#include <QPixmap>
+#include "forms/keptlooks.h"
+
 #include <QProxyStyle>
 
 namespace forms {
@@ -20,7 +19,7 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
-    mutable QCache<QByteArray, QPixmap> looks_;
+    mutable KeptLooks looks_;
 };
 
 } // namespace forms

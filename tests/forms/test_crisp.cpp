@@ -6,6 +6,7 @@
 #include "forms/art.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/keptlooks.h"
 #include "forms/pixels.h"
 #include "forms/screenstyle.h"
 #include "impression/charactorart.h"
@@ -423,4 +424,88 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
             // edges may differ by a few steps of rounding, no more.
             EXPECT_LE(largestDifference(draw(style, {}), draw(*fusion, snap)), 4);
         }
+}
+
+// A button's face is kept from its second drawing and copied from then on: it
+// looks as drawn and follows every change of what it shows.
+TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
+{
+    forms::Form screen(QStringLiteral("screen"), QString(), 6000, 3000);
+    // At the origin a drawn face and a copied one lie on the same pixels.
+    forms::GraphicalButton* button = forms::addButton(&screen, QStringLiteral("button"), QStringLiteral("つぎへ Next"),
+                                                      0, 0, 1215, 615, QColor(255, 255, 0));
+    button->setCheckable(true);
+    auto face = [button] { return button->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage drawn = face();
+    EXPECT_EQ(face(), drawn); // kept
+    EXPECT_EQ(face(), drawn); // copied
+
+    QPixmap marker(16, 16);
+    marker.fill(Qt::red);
+    QPixmap otherMarker(16, 16);
+    otherMarker.fill(Qt::blue);
+    button->setIcon(QIcon(marker));
+    const QImage withMarker = face();
+    struct Change { const char* what; std::function<void()> make, undo; };
+    const Change changes[] = {
+        {"caption", [&] { button->setText(QStringLiteral("もどる Back")); },
+         [&] { button->setText(QStringLiteral("つぎへ Next")); }},
+        {"face colour", [&] { forms::setBackColor(button, QColor(128, 255, 255)); },
+         [&] { forms::setBackColor(button, QColor(255, 255, 0)); }},
+        {"caption colour", [&] { forms::setForeColor(button, Qt::red); }, [&] { forms::setForeColor(button, Qt::black); }},
+        {"checked", [&] { button->setChecked(true); }, [&] { button->setChecked(false); }},
+        {"held down", [&] { button->setDown(true); }, [&] { button->setDown(false); }},
+        {"disabled", [&] { button->setEnabled(false); }, [&] { button->setEnabled(true); }},
+        {"font", [&] { button->setFont(forms::msPGothic(12, true)); }, [&] { button->setFont(QFont()); }},
+        {"picture", [&] { button->setIcon(QIcon(otherMarker)); }, [&] { button->setIcon(QIcon(marker)); }},
+        {"size", [&] { button->resize(button->width() + 7, button->height()); },
+         [&] { button->resize(button->width() - 7, button->height()); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const QImage changed = face();
+        EXPECT_NE(changed, withMarker);
+        EXPECT_EQ(face(), changed);
+        EXPECT_EQ(face(), changed);
+        change.undo();
+        EXPECT_EQ(face(), withMarker);
+    }
+
+}
+
+// A kept look is drawn once and copied from then on; one kept from its second
+// drawing is drawn twice, the first time straight onto the painter; a turned
+// painter has no device pixels to copy to and always gets it drawn.
+TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
+{
+    const qreal ratio = screenRatio();
+    using Keeping = forms::KeptLooks::Keeping;
+    struct Case { Keeping keeping; bool turned; int drawings[4]; };
+    const Case cases[] = {
+        {Keeping::FromFirstDrawing, false, {1, 1, 1, 1}},
+        {Keeping::FromSecondDrawing, false, {1, 2, 2, 2}},
+        {Keeping::FromFirstDrawing, true, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.keeping) * 10 + c.turned);
+        forms::KeptLooks looks(1024 * 1024, c.keeping);
+        int drawings = 0;
+        for (int round = 0; round < 4; ++round) {
+            QImage device((QSizeF(40, 30) * ratio).toSize(), QImage::Format_RGB32);
+            device.setDevicePixelRatio(ratio);
+            device.fill(Qt::white);
+            QPainter p(&device);
+            if (c.turned)
+                p.rotate(1);
+            looks.draw(p, QPointF(5, 5), QSize(20, 10), Qt::green, "look", [&drawings](QPainter& on) {
+                ++drawings;
+                on.fillRect(QRect(0, 0, 20, 10), Qt::blue);
+            });
+            p.end();
+            EXPECT_EQ(drawings, c.drawings[round]);
+            // Drawn or copied, it is there.
+            EXPECT_EQ(device.pixelColor((QPointF(15, 10) * ratio).toPoint()), QColor(Qt::blue));
+        }
+    }
 }

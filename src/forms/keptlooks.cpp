@@ -1,0 +1,67 @@
+#include "forms/keptlooks.h"
+
+#include "forms/pixels.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <cmath>
+
+namespace forms {
+
+KeptLooks::KeptLooks(qint64 maxBytes, Keeping keeping)
+    : keeping_(keeping)
+{
+    kept_.setMaxCost(maxBytes);
+}
+
+qreal KeptLooks::plainScale(const QPainter& painter)
+{
+    const QTransform device = painter.deviceTransform();
+    const qreal scale = device.m11();
+    return device.type() <= QTransform::TxScale && qFuzzyCompare(scale, device.m22()) && scale > 0 ? scale : 0;
+}
+
+void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QColor& ground, const QByteArray& key,
+                     const std::function<void(QPainter&)>& draw)
+{
+    auto drawHere = [&] {
+        painter.save();
+        painter.translate(at);
+        draw(painter);
+        painter.restore();
+    };
+    const qreal ratio = plainScale(painter);
+    if (ratio <= 0 || size.isEmpty()) {
+        drawHere();
+        return;
+    }
+    const QPixmap* look = kept_.object(key);
+    if (!look) {
+        const size_t seen = qHash(key);
+        if (keeping_ == Keeping::FromSecondDrawing && !drawnOnce_.contains(seen)) {
+            if (drawnOnce_.size() >= 4096)
+                drawnOnce_.clear();
+            drawnOnce_.insert(seen);
+            drawHere();
+            return;
+        }
+        // Whole device pixels around all of it: a fractional edge is still drawn.
+        const QSizeF pixels = QSizeF(size) * ratio;
+        auto* made = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
+        made->setDevicePixelRatio(ratio);
+        made->fill(ground.isValid() ? ground : QColor(Qt::transparent));
+        QPainter p(made);
+        draw(p);
+        p.end();
+        const qint64 bytes = qint64(made->width()) * made->height() * 4;
+        if (!kept_.insert(key, made, bytes)) { // larger than all that is kept
+            drawHere();
+            return;
+        }
+        look = kept_.object(key);
+    }
+    if (!drawAtDevicePixels(painter, at, *look, look->rect()))
+        drawHere();
+}
+
+} // namespace forms

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QColor>
+#include <QPixmap>
+#include <QSet>
+#include <functional>
+
+class QPainter;
+
+namespace forms {
+
+// Looks of controls drawn once at the device's pixels and then copied: at the
+// kiosk's scale a control drawn anew at every paint costs many times its copy.
+class KeptLooks {
+public:
+    // From the second drawing on, a look drawn only once, like those of the
+    // first screen at start-up, takes no memory.
+    enum class Keeping { FromFirstDrawing, FromSecondDrawing };
+    KeptLooks(qint64 maxBytes, Keeping keeping);
+
+    // Draws the look known by `key` (which must tell every look apart, the
+    // painter's scale included) at `at`, `size` logical units large: from
+    // what is kept, or else by `draw`, which draws it in logical units with
+    // its top-left corner at the origin. `ground` is what the look lies on;
+    // a look kept on a colour is copied, one kept on nothing is laid over
+    // what is there.
+    void draw(QPainter& painter, const QPointF& at, QSize size, const QColor& ground, const QByteArray& key,
+              const std::function<void(QPainter&)>& draw);
+
+    // The painter's scale from logical units to device pixels; 0 where it
+    // turns, shears or scales the two ways differently, and nothing is kept.
+    static qreal plainScale(const QPainter& painter);
+
+private:
+    QCache<QByteArray, QPixmap> kept_;
+    const Keeping keeping_;
+    QSet<size_t> drawnOnce_;
+};
+
+} // namespace forms
