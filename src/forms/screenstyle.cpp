@@ -14,11 +14,13 @@
 namespace forms {
 namespace {
 
-// Elements drawn once per look and then copied: option-button marks, drawn
-// as curves, and group frames, stretched from a small picture at every paint.
+// Elements drawn once per look and then copied: option-button marks and the
+// rounded panels of text boxes, drawn as curves, and group frames, stretched
+// from a small picture at every paint.
 bool keptElement(QStyle::PrimitiveElement element)
 {
-    return element == QStyle::PE_IndicatorRadioButton || element == QStyle::PE_FrameGroupBox;
+    return element == QStyle::PE_IndicatorRadioButton || element == QStyle::PE_FrameGroupBox
+        || element == QStyle::PE_PanelLineEdit;
 }
 
 QColor solidColour(const QBrush& brush)
@@ -51,9 +53,9 @@ QColor colourBeneath(const QWidget* widget)
 }
 
 // Everything such an element is drawn from: its state, size, the device's
-// ratio, the colours it may take, the colour it lies on, and for a group
-// frame the room its title takes; empty when a brush is more than a colour
-// and it is drawn each time.
+// ratio, the colours it may take, the colour it lies on, for a group frame
+// the room its title takes and for a panel its frame; empty when a brush is
+// more than a colour and it is drawn each time.
 QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option, const QWidget* widget, qreal ratio,
                    const QColor& beneath)
 {
@@ -63,6 +65,8 @@ QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option,
         << option.fontMetrics.height() << beneath.isValid() << quint64(beneath.rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
         out << box->title().isEmpty() << box->isCheckable();
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option))
+        out << frame->lineWidth << frame->midLineWidth << qint32(frame->features) << qint32(frame->frameShape);
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const QBrush& brush = option.palette.brush(QPalette::ColorRole(role));
         if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)

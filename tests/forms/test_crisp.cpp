@@ -345,9 +345,9 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
     EXPECT_EQ(turned.pixel(60, 60), qRgb(255, 255, 255));
 }
 
-// Option-button marks and group frames look exactly as the toolkit's style
-// draws them, in every state and colour, though each look is drawn once and
-// then copied.
+// Option-button marks, group frames and text-box panels look exactly as the
+// toolkit's style draws them, in every state and colour, though each look is
+// drawn once and then copied.
 TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
 {
     const qreal ratio = screenRatio();
@@ -357,7 +357,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     coloured.setColor(QPalette::Window, QColor(0, 128, 128));
     coloured.setColor(QPalette::Base, QColor(255, 255, 0));
     const QPalette system = QApplication::palette();
-    const QRect mark(3, 2, 13, 13), frame(3, 2, 60, 40);
+    const QRect mark(3, 2, 13, 13), frame(3, 2, 60, 40), box(3, 2, 70, 21);
     // A frame that fills itself with its colour before it is drawn; one on a
     // screen of that colour; one on such a screen over another control.
     QGroupBox filled;
@@ -383,7 +383,8 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     clearBlack.setPalette(black);
     using S = QStyle;
     // `widget`: drawn for it, on its screen's colour where `onColour`, else on white.
-    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; bool onColour = false; };
+    // `frame`: the width of a panel's frame.
+    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; bool onColour = false; int frame = 0; };
     const Case cases[] = {
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, system, mark},
@@ -399,11 +400,17 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &overControl, false},
         {S::PE_FrameGroupBox, S::State_Enabled, black, frame, &filledBlack, true},
         {S::PE_FrameGroupBox, S::State_Enabled, black, frame, &clearBlack, false},
+        {S::PE_PanelLineEdit, S::State_Enabled, system, box, nullptr, false, 1},
+        {S::PE_PanelLineEdit, S::State_Enabled | S::State_HasFocus, system, box, nullptr, false, 1},
+        {S::PE_PanelLineEdit, S::State_Enabled, coloured, box, &onScreen, true, 1},
+        {S::PE_PanelLineEdit, S::State_Enabled, coloured, box, &onScreen, true, 0},
+        {S::PE_PanelLineEdit, S::State_ReadOnly, coloured, box, &overControl, false, 1},
     };
     for (int round = 0; round < 2; ++round) // the second time from what was kept
         for (const Case& c : cases) {
             SCOPED_TRACE(int(c.element) * 1000 + int(c.state));
-            QStyleOption option;
+            QStyleOptionFrame option;
+            option.lineWidth = c.frame;
             option.state = c.state;
             option.palette = c.palette;
             option.rect = c.rect;
