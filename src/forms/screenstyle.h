@@ -7,9 +7,10 @@
 namespace forms {
 
 // The screens' style: the toolkit's Fusion look, with pictures drawn at the
-// device's pixels one to one, and option-button marks and group frames drawn
-// once per look and then copied. At the kiosk's scale all of them are redrawn
-// at every paint otherwise, most of the time a move between screens takes.
+// device's pixels one to one, and option-button marks, group frames and
+// text-box panels drawn once per look and then copied. At the kiosk's scale
+// all of them are redrawn at every paint otherwise, most of the time a move
+// between screens takes.
 class ScreenStyle : public QProxyStyle {
 public:
     ScreenStyle();
