@@ -4,8 +4,8 @@
 #include "forms/pixels.h"
 
 #include <QDataStream>
-#include <QIODevice>
 #include <QGroupBox>
+#include <QIODevice>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleFactory>
@@ -52,21 +52,26 @@ QColor colourBeneath(const QWidget* widget)
     return solidColour(screen->palette().brush(QPalette::Window));
 }
 
-// Everything such an element is drawn from: its state, size, the device's
-// ratio, the colours it may take, the colour it lies on, for a group frame
-// the room its title takes and for a panel its frame; empty when a brush is
-// more than a colour and it is drawn each time.
-QByteArray lookKey(QStyle::PrimitiveElement element, const QStyleOption& option, const QWidget* widget, qreal ratio,
-                   const QColor& beneath)
+// Everything such a look is drawn from: what it is, its state, size, the
+// device's ratio, the colours it may take, the colour it lies on, for a panel
+// its frame, for a group frame the room its title takes and for a whole group
+// frame its title in the painter's font; empty when a brush is more than a
+// colour and it is drawn each time.
+QByteArray lookKey(qint32 kind, const QStyleOption& option, const QWidget* widget, const QPainter& painter,
+                   qreal ratio, const QColor& beneath)
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << qint32(element) << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
+    out << kind << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
         << option.fontMetrics.height() << beneath.isValid() << quint64(beneath.rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
         out << box->title().isEmpty() << box->isCheckable();
     if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option))
         out << frame->lineWidth << frame->midLineWidth << qint32(frame->features) << qint32(frame->frameShape);
+    if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(&option))
+        out << box->text << qint32(box->textAlignment) << quint64(box->textColor.rgba64()) << qint32(box->subControls)
+            << qint32(box->activeSubControls) << qint32(box->features) << box->lineWidth << box->midLineWidth
+            << painter.font().key();
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
         const QBrush& brush = option.palette.brush(QPalette::ColorRole(role));
         if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
@@ -101,9 +106,10 @@ void ScreenStyle::drawItemPixmap(QPainter* painter, const QRect& rect, int align
 void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const
 {
-    const qreal ratio = keptElement(element) && option ? KeptLooks::plainScale(*painter) : 0;
+    // Within a whole group frame being kept, its frame is not kept again.
+    const qreal ratio = keptElement(element) && option && !keepingWhole_ ? KeptLooks::plainScale(*painter) : 0;
     const QColor beneath = ratio > 0 ? colourBeneath(widget) : QColor();
-    const QByteArray key = ratio > 0 ? lookKey(element, *option, widget, ratio, beneath) : QByteArray();
+    const QByteArray key = ratio > 0 ? lookKey(element, *option, widget, *painter, ratio, beneath) : QByteArray();
     if (key.isEmpty()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -112,6 +118,30 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     looks_.draw(*painter, option->rect.topLeft(), option->rect.size(), beneath, key, [&](QPainter& p) {
         p.translate(-option->rect.topLeft());
         QProxyStyle::drawPrimitive(element, option, &p, widget);
+    });
+}
+
+void ScreenStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const
+{
+    // A group frame with its title, which is laid out anew at every paint
+    // otherwise: kept whole where it lies on a known colour. On anything else
+    // the title's edges would be blended twice; its frame alone is kept.
+    const bool whole = control == CC_GroupBox && qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    const qreal ratio = whole ? KeptLooks::plainScale(*painter) : 0;
+    const QColor beneath = ratio > 0 ? colourBeneath(widget) : QColor();
+    const QByteArray key =
+        beneath.isValid() ? lookKey(0x10000 | control, *option, widget, *painter, ratio, beneath) : QByteArray();
+    if (key.isEmpty()) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    looks_.draw(*painter, option->rect.topLeft(), option->rect.size(), beneath, key, [&](QPainter& p) {
+        p.setFont(painter->font());
+        p.translate(-option->rect.topLeft());
+        keepingWhole_ = true;
+        QProxyStyle::drawComplexControl(control, option, &p, widget);
+        keepingWhole_ = false;
     });
 }
 

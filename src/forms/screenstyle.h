@@ -7,8 +7,8 @@
 namespace forms {
 
 // The screens' style: the toolkit's Fusion look, with pictures drawn at the
-// device's pixels one to one, and option-button marks, group frames and
-// text-box panels drawn once per look and then copied. At the kiosk's scale
+// device's pixels one to one, and option-button marks, group frames with
+// their titles and text-box panels drawn once per look and then copied. At the kiosk's scale
 // all of them are redrawn at every paint otherwise, most of the time a move
 // between screens takes.
 class ScreenStyle : public QProxyStyle {
@@ -18,9 +18,12 @@ public:
     void drawItemPixmap(QPainter* painter, const QRect& rect, int alignment, const QPixmap& pixmap) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 
 private:
     mutable KeptLooks looks_;
+    mutable bool keepingWhole_ = false;
 };
 
 } // namespace forms

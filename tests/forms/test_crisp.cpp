@@ -345,9 +345,9 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
     EXPECT_EQ(turned.pixel(60, 60), qRgb(255, 255, 255));
 }
 
-// Option-button marks, group frames and text-box panels look exactly as the
-// toolkit's style draws them, in every state and colour, though each look is
-// drawn once and then copied.
+// Option-button marks, group frames with their titles and text-box panels
+// look exactly as the toolkit's style draws them, in every state and colour,
+// though each look is drawn once and then copied.
 TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
 {
     const qreal ratio = screenRatio();
@@ -357,7 +357,9 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     coloured.setColor(QPalette::Window, QColor(0, 128, 128));
     coloured.setColor(QPalette::Base, QColor(255, 255, 0));
     const QPalette system = QApplication::palette();
-    const QRect mark(3, 2, 13, 13), frame(3, 2, 60, 40), box(3, 2, 70, 21);
+    // A title is laid out on whole device pixels when it is kept: titled
+    // frames lie at the origin, where the style's own drawing does too.
+    const QRect mark(3, 2, 13, 13), frame(0, 0, 60, 40), box(3, 2, 70, 21);
     // A frame that fills itself with its colour before it is drawn; one on a
     // screen of that colour; one on such a screen over another control.
     QGroupBox filled;
@@ -383,8 +385,9 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     clearBlack.setPalette(black);
     using S = QStyle;
     // `widget`: drawn for it, on its screen's colour where `onColour`, else on white.
-    // `frame`: the width of a panel's frame.
-    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; bool onColour = false; int frame = 0; };
+    // `frame`: the width of a panel's frame. A group frame is drawn whole,
+    // with its title; it is kept whole on a known colour.
+    struct Case { S::PrimitiveElement element; S::State state; QPalette palette; QRect rect; const QWidget* widget = nullptr; bool onColour = false; int frame = 0; const char16_t* title = u"題 Title"; };
     const Case cases[] = {
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, system, mark},
@@ -393,9 +396,12 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, coloured, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, coloured, mark},
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame},
+        {S::PE_FrameGroupBox, S::State_Enabled, system, frame.translated(3, 2), nullptr, false, 0, u""},
+        {S::PE_FrameGroupBox, S::State_Enabled, system, frame, nullptr, false, 0, u"別 Other"},
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame.adjusted(0, 0, 20, 0)},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled, true},
+        {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled, true, 0, u"別 Other"},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &onScreen, true},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &overControl, false},
         {S::PE_FrameGroupBox, S::State_Enabled, black, frame, &filledBlack, true},
@@ -408,12 +414,18 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     };
     for (int round = 0; round < 2; ++round) // the second time from what was kept
         for (const Case& c : cases) {
-            SCOPED_TRACE(int(c.element) * 1000 + int(c.state));
+            SCOPED_TRACE((QString::number(int(c.element) * 1000 + int(c.state)) + QString::fromUtf16(c.title)).toStdString());
             QStyleOptionFrame option;
             option.lineWidth = c.frame;
             option.state = c.state;
             option.palette = c.palette;
             option.rect = c.rect;
+            QStyleOptionGroupBox group;
+            static_cast<QStyleOption&>(group) = option;
+            group.text = QString::fromUtf16(c.title);
+            group.subControls = S::SC_GroupBoxFrame | S::SC_GroupBoxLabel;
+            group.textAlignment = Qt::AlignLeft;
+            group.lineWidth = 1;
             // The kept look lies on whole device pixels: the style's own
             // drawing is moved there to compare.
             const QPointF device = QPointF(option.rect.topLeft()) * ratio;
@@ -424,7 +436,10 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
                 image.fill(c.onColour ? c.palette.color(QPalette::Window) : QColor(Qt::white));
                 QPainter p(&image);
                 p.translate(shift);
-                by.drawPrimitive(c.element, &option, &p, c.widget);
+                if (c.element == S::PE_FrameGroupBox)
+                    by.drawComplexControl(S::CC_GroupBox, &group, &p, c.widget);
+                else
+                    by.drawPrimitive(c.element, &option, &p, c.widget);
                 return image;
             };
             // Drawn on a clear picture first and then laid on the white, the
