@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QGroupBox>
 #include <QTextLayout>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -94,6 +95,10 @@ void setBackColor(QWidget* control, const QColor& colour)
     pal.setColor(QPalette::Base, colour);
     control->setPalette(pal);
     control->setAutoFillBackground(true);
+    // The screen style draws a group frame with its title whole on this
+    // colour: filling it first as well would only cost time.
+    if (qobject_cast<QGroupBox*>(control))
+        control->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void setForeColor(QWidget* control, const QColor& colour)

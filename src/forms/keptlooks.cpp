@@ -24,9 +24,12 @@ qreal KeptLooks::plainScale(const QPainter& painter)
 void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QColor& ground, const QByteArray& key,
                      const std::function<void(QPainter&)>& draw)
 {
+    // Drawn or copied, a look lies on its ground.
     auto drawHere = [&] {
         painter.save();
         painter.translate(at);
+        if (ground.isValid())
+            painter.fillRect(QRect(QPoint(0, 0), size), ground);
         draw(painter);
         painter.restore();
     };

@@ -23,8 +23,8 @@ public:
     // Draws the look known by `key` (which must tell every look apart, the
     // painter's scale included) at `at`, `size` logical units large: from
     // what is kept, or else by `draw`, which draws it in logical units with
-    // its top-left corner at the origin. `ground` is what the look lies on;
-    // a look kept on a colour is copied, one kept on nothing is laid over
+    // its top-left corner at the origin. `ground` is the colour the look lies
+    // on, drawn or kept, and it is copied; a look on nothing is laid over
     // what is there.
     void draw(QPainter& painter, const QPointF& at, QSize size, const QColor& ground, const QByteArray& key,
               const std::function<void(QPainter&)>& draw);

@@ -133,6 +133,9 @@ void ScreenStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     const QByteArray key =
         beneath.isValid() ? lookKey(0x10000 | control, *option, widget, *painter, ratio, beneath) : QByteArray();
     if (key.isEmpty()) {
+        // One that fills itself and is not filled first (see setBackColor).
+        if (whole && widget && widget->autoFillBackground() && widget->testAttribute(Qt::WA_OpaquePaintEvent))
+            painter->fillRect(option->rect, widget->palette().brush(widget->backgroundRole()));
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }

@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -498,7 +500,8 @@ TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
 
 // A kept look is drawn once and copied from then on; one kept from its second
 // drawing is drawn twice, the first time straight onto the painter; a turned
-// painter has no device pixels to copy to and always gets it drawn.
+// painter has no device pixels to copy to and always gets it drawn. Either
+// way it lies on its ground.
 TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
 {
     const qreal ratio = screenRatio();
@@ -522,12 +525,51 @@ TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
                 p.rotate(1);
             looks.draw(p, QPointF(5, 5), QSize(20, 10), Qt::green, "look", [&drawings](QPainter& on) {
                 ++drawings;
-                on.fillRect(QRect(0, 0, 20, 10), Qt::blue);
+                on.fillRect(QRect(0, 0, 10, 10), Qt::blue);
             });
             p.end();
             EXPECT_EQ(drawings, c.drawings[round]);
-            // Drawn or copied, it is there.
-            EXPECT_EQ(device.pixelColor((QPointF(15, 10) * ratio).toPoint()), QColor(Qt::blue));
+            // Drawn or copied, it is there, on its ground.
+            EXPECT_EQ(device.pixelColor((QPointF(10, 10) * ratio).toPoint()), QColor(Qt::blue));
+            EXPECT_EQ(device.pixelColor((QPointF(20, 10) * ratio).toPoint()), QColor(Qt::green));
         }
+    }
+}
+
+// A group frame that fills itself with its colour is drawn whole on it, from
+// what was kept or, where nothing can be kept, anew: either way it paints
+// every device pixel of itself on the display, for it is not filled first.
+TEST(Crisp, GroupFramesOfTheirOwnColourCoverThemselves)
+{
+    forms::Form screen(QStringLiteral("screen"), QString(), 3000, 1500);
+    auto* kept = new QGroupBox(QStringLiteral("題 Title"), &screen);
+    kept->setGeometry(7, 5, 101, 61);
+    forms::setBackColor(kept, QColor(0, 128, 128));
+    auto* drawn = new QGroupBox(QStringLiteral("題 Title"), &screen);
+    drawn->setGeometry(113, 9, 57, 45);
+    forms::setBackColor(drawn, QColor(0, 128, 128));
+    // A brush of more than one colour in its palette: never kept.
+    QPalette graded = drawn->palette();
+    graded.setBrush(QPalette::Highlight, QLinearGradient(0, 0, 10, 0));
+    drawn->setPalette(graded);
+    // What the display showed before: a colour that nothing on the screen has.
+    auto* before = new QWidget(&screen);
+    before->setGeometry(screen.rect());
+    forms::setBackColor(before, Qt::magenta);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        before->show();
+        QTest::qWait(20);
+        before->hide();
+        QTest::qWait(20);
+        const QImage shown = screen.screen()->grabWindow(screen.winId()).toImage();
+        ASSERT_FALSE(shown.isNull());
+        int showing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                showing += shown.pixel(x, y) == qRgb(255, 0, 255);
+        EXPECT_EQ(showing, 0);
     }
 }
