@@ -167,6 +167,9 @@ bool Navigator::prepare(ScreenId id)
         return false;
     if (!drawnOnce().contains(id)) {
         drawnOnce().insert(id);
+        // Twice: a look drawn a second time is kept (see KeptLooks), so the
+        // first showing copies it rather than making it.
+        (void)form->grab();
         (void)form->grab();
     } else {
         form->ensurePolished();

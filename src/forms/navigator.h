@@ -38,10 +38,11 @@ public:
 
     // Builds a screen ahead without loading or showing it: the next move to
     // it takes this one, which is built as that move would build it, and runs
-    // its Form_Load then. The first one of each screen is also drawn once out
-    // of sight, so that what its first showing would draw for the first time
-    // (pictures at the display's scale, glyphs, fonts) is ready. Answers
-    // false where one was built already, or the screen is unknown.
+    // its Form_Load then. The first one of each screen is also drawn out of
+    // sight, so that what its first showing would draw or keep for the first
+    // time (pictures at the display's scale, glyphs, fonts, kept looks) is
+    // ready. Answers false where one was built already, or the screen is
+    // unknown.
     static bool prepare(ScreenId id);
 
     // Frees the screens built ahead.

@@ -62,7 +62,10 @@ QByteArray lookKey(qint32 kind, const QStyleOption& option, const QWidget* widge
 {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
-    out << kind << quint32(option.state) << qint32(option.direction) << option.rect.size() << ratio
+    // Whether the window is the active one changes colours only, which are in
+    // the key: a screen drawn ahead out of sight keeps the looks it shows.
+    const QStyle::State state = option.state & ~QStyle::State_Active;
+    out << kind << quint32(state) << qint32(option.direction) << option.rect.size() << ratio
         << option.fontMetrics.height() << beneath.isValid() << quint64(beneath.rgba64());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
         out << box->title().isEmpty() << box->isCheckable();

@@ -393,6 +393,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
     const Case cases[] = {
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On, system, mark},
+        {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On | S::State_Active, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_On | S::State_Sunken, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Off, system, mark},
         {S::PE_IndicatorRadioButton, S::State_Enabled | S::State_Off, coloured, mark},
@@ -403,6 +404,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_FrameGroupBox, S::State_Enabled, system, frame.adjusted(0, 0, 20, 0)},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled, true},
+        {S::PE_FrameGroupBox, S::State_Enabled | S::State_Active, coloured, frame, &filled, true},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &filled, true, 0, u"別 Other"},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &onScreen, true},
         {S::PE_FrameGroupBox, S::State_Enabled, coloured, frame, &overControl, false},
@@ -410,6 +412,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         {S::PE_FrameGroupBox, S::State_Enabled, black, frame, &clearBlack, false},
         {S::PE_PanelLineEdit, S::State_Enabled, system, box, nullptr, false, 1},
         {S::PE_PanelLineEdit, S::State_Enabled | S::State_HasFocus, system, box, nullptr, false, 1},
+        {S::PE_PanelLineEdit, S::State_Enabled | S::State_HasFocus | S::State_Active, system, box, nullptr, false, 1},
         {S::PE_PanelLineEdit, S::State_Enabled, coloured, box, &onScreen, true, 1},
         {S::PE_PanelLineEdit, S::State_Enabled, coloured, box, &onScreen, true, 0},
         {S::PE_PanelLineEdit, S::State_ReadOnly, coloured, box, &overControl, false, 1},
