@@ -13,6 +13,8 @@ FilledShape::FilledShape(QWidget* parent, const QString& name, int left, int top
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It covers what lies beneath, which is then not painted at all.
+    setAttribute(Qt::WA_OpaquePaintEvent, fill.alpha() == 255);
     setFocusPolicy(Qt::NoFocus);
     forms::setTwipsGeometry(this, left, top, width, height);
 }
@@ -20,7 +22,8 @@ FilledShape::FilledShape(QWidget* parent, const QString& name, int left, int top
 void FilledShape::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), fill_);
+    // To its last device pixel, where an edge falls between two.
+    p.fillRect(rect().adjusted(-1, -1, 1, 1), fill_);
     // The solid one-pixel border in the window-text colour that such a shape carries.
     p.setPen(QApplication::palette().color(QPalette::WindowText));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

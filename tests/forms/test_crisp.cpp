@@ -2,6 +2,7 @@
 // every picture we draw reaches the screen at the device's own pixels.
 #include "app/menuart.h"
 #include "blend/blendart.h"
+#include "blend/shapes.h"
 #include "character/seikakuart.h"
 #include "forms/art.h"
 #include "forms/controls.h"
@@ -539,10 +540,11 @@ TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
     }
 }
 
-// A group frame that fills itself with its colour is drawn whole on it, from
-// what was kept or, where nothing can be kept, anew: either way it paints
-// every device pixel of itself on the display, for it is not filled first.
-TEST(Crisp, GroupFramesOfTheirOwnColourCoverThemselves)
+// Controls beneath which nothing is painted paint every device pixel of
+// themselves on the display: a group frame that fills itself with its colour,
+// drawn whole on it from what was kept or, where nothing can be kept, anew;
+// and a filled tile.
+TEST(Crisp, ControlsNotPaintedBeneathCoverThemselves)
 {
     forms::Form screen(QStringLiteral("screen"), QString(), 3000, 1500);
     auto* kept = new QGroupBox(QStringLiteral("題 Title"), &screen);
@@ -555,6 +557,7 @@ TEST(Crisp, GroupFramesOfTheirOwnColourCoverThemselves)
     QPalette graded = drawn->palette();
     graded.setBrush(QPalette::Highlight, QLinearGradient(0, 0, 10, 0));
     drawn->setPalette(graded);
+    new blend::FilledShape(&screen, QStringLiteral("tile"), 110, 1070, 1095, 975, QColor(255, 255, 192));
     // What the display showed before: a colour that nothing on the screen has.
     auto* before = new QWidget(&screen);
     before->setGeometry(screen.rect());
