@@ -23,8 +23,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
@@ -499,7 +499,6 @@ TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
         change.undo();
         EXPECT_EQ(face(), withMarker);
     }
-
 }
 
 // A kept look is drawn once and copied from then on; one kept from its second
@@ -567,9 +566,9 @@ TEST(Crisp, ControlsNotPaintedBeneathCoverThemselves)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         before->show();
-        QTest::qWait(20);
+        before->repaint();
         before->hide();
-        QTest::qWait(20);
+        screen.repaint();
         const QImage shown = screen.screen()->grabWindow(screen.winId()).toImage();
         ASSERT_FALSE(shown.isNull());
         int showing = 0;
