@@ -239,10 +239,28 @@ protected:
             || !label->pixmap().isNull())
             return false;
         QPainter painter(label);
-        painter.setFont(label->font());
-        painter.setPen(label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                              label->foregroundRole()));
-        drawLines(painter, labelLines(label), label->contentsRect(), label->alignment());
+        const QColor pen = label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                                  label->foregroundRole());
+        const QStringList lines = labelLines(label);
+        auto draw = [&](QPainter& on) {
+            on.setFont(label->font());
+            on.setPen(pen);
+            drawLines(on, lines, label->contentsRect(), label->alignment());
+        };
+        // A caption on a known colour is kept: at the kiosk's scale its
+        // glyphs cost many times its copy. On anything else it is drawn.
+        const QColor ground = colourBeneath(label);
+        const qreal scale = KeptLooks::plainScale(painter);
+        if (!ground.isValid() || scale <= 0) {
+            draw(painter);
+            return true;
+        }
+        static KeptLooks captions(8 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
+        QByteArray key;
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << lines << label->font().key() << label->size() << label->contentsRect() << qint32(label->alignment())
+            << quint64(pen.rgba64()) << quint64(ground.rgba64()) << scale;
+        captions.draw(painter, QPointF(0, 0), label->size(), ground, key, draw);
         return true;
     }
 };

@@ -1,5 +1,6 @@
 #include "forms/keptlooks.h"
 
+#include "forms/form.h"
 #include "forms/pixels.h"
 
 #include <QPainter>
@@ -7,6 +8,34 @@
 #include <cmath>
 
 namespace forms {
+namespace {
+
+QColor solidColour(const QBrush& brush)
+{
+    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
+}
+
+} // namespace
+
+QColor colourBeneath(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    if (widget->autoFillBackground())
+        return solidColour(widget->palette().brush(widget->backgroundRole()));
+    const auto* screen = qobject_cast<const Form*>(widget->parentWidget());
+    if (!screen || screen->backgroundRole() != QPalette::Window
+        || !(screen->autoFillBackground() || screen->isWindow()))
+        return {};
+    for (const QObject* child : screen->children()) {
+        if (child == widget)
+            break;
+        const auto* below = qobject_cast<const QWidget*>(child);
+        if (below && !below->isHidden() && below->geometry().intersects(widget->geometry()))
+            return {};
+    }
+    return solidColour(screen->palette().brush(QPalette::Window));
+}
 
 KeptLooks::KeptLooks(qint64 maxBytes, Keeping keeping)
     : keeping_(keeping)

@@ -8,8 +8,15 @@
 #include <functional>
 
 class QPainter;
+class QWidget;
 
 namespace forms {
+
+// The one colour a control is drawn on, where it is known: the colour it
+// fills itself with, or else the back colour of the screen it lies on, where
+// no other control lies beneath it. A look kept on that colour is copied,
+// not laid over what is there.
+QColor colourBeneath(const QWidget* widget);
 
 // Looks of controls drawn once at the device's pixels and then copied: at the
 // kiosk's scale a control drawn anew at every paint costs many times its copy.

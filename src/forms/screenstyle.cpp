@@ -1,6 +1,5 @@
 #include "forms/screenstyle.h"
 
-#include "forms/form.h"
 #include "forms/pixels.h"
 
 #include <QDataStream>
@@ -21,35 +20,6 @@ bool keptElement(QStyle::PrimitiveElement element)
 {
     return element == QStyle::PE_IndicatorRadioButton || element == QStyle::PE_FrameGroupBox
         || element == QStyle::PE_PanelLineEdit;
-}
-
-QColor solidColour(const QBrush& brush)
-{
-    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? brush.color() : QColor();
-}
-
-// The one colour a control is drawn on, where it is known: the colour it
-// fills itself with, or else the back colour of the screen it lies on, where
-// no other control lies beneath it. A look kept on that colour is copied,
-// not laid over what is there.
-QColor colourBeneath(const QWidget* widget)
-{
-    if (!widget)
-        return {};
-    if (widget->autoFillBackground())
-        return solidColour(widget->palette().brush(widget->backgroundRole()));
-    const auto* screen = qobject_cast<const Form*>(widget->parentWidget());
-    if (!screen || screen->backgroundRole() != QPalette::Window
-        || !(screen->autoFillBackground() || screen->isWindow()))
-        return {};
-    for (const QObject* child : screen->children()) {
-        if (child == widget)
-            break;
-        const auto* below = qobject_cast<const QWidget*>(child);
-        if (below && !below->isHidden() && below->geometry().intersects(widget->geometry()))
-            return {};
-    }
-    return solidColour(screen->palette().brush(QPalette::Window));
 }
 
 // Everything such a look is drawn from: what it is, its state, size, the

@@ -578,3 +578,52 @@ TEST(Crisp, ControlsNotPaintedBeneathCoverThemselves)
         EXPECT_EQ(showing, 0);
     }
 }
+
+// A word-wrapping caption on a known colour is kept from its second drawing
+// and copied from then on: it looks as drawn and follows every change of what
+// it shows and what it lies on.
+TEST(Crisp, CaptionsAreKeptAsDrawnAndFollowEveryChange)
+{
+    forms::Form screen(QStringLiteral("screen"), QString(), 6000, 3000);
+    QPalette pal = screen.palette();
+    pal.setColor(QPalette::Window, QColor(192, 255, 255));
+    screen.setPalette(pal);
+    // At the origin a drawn caption and a copied one lie on the same pixels.
+    QLabel* label = forms::addLabel(&screen, QStringLiteral("label"), QStringLiteral("香りの印象 Impression of the scent"),
+                                    0, 0, 1500, 600);
+    auto caption = [&screen, label] {
+        return screen.grab(label->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage drawn = caption();
+    EXPECT_EQ(caption(), drawn); // kept
+    EXPECT_EQ(caption(), drawn); // copied
+
+    struct Change { const char* what; std::function<void()> make, undo; };
+    const Change changes[] = {
+        {"caption", [&] { label->setText(QStringLiteral("別の言葉 Other words")); },
+         [&] { label->setText(QStringLiteral("香りの印象 Impression of the scent")); }},
+        {"colour", [&] { forms::setForeColor(label, Qt::red); }, [&] { forms::setForeColor(label, Qt::black); }},
+        {"font", [&] { label->setFont(forms::msPGothic(12, true)); }, [&] { label->setFont(QFont()); }},
+        {"alignment", [&] { label->setAlignment(Qt::AlignRight | Qt::AlignTop); },
+         [&] { label->setAlignment(Qt::AlignLeft | Qt::AlignTop); }},
+        {"width", [&] { label->resize(label->width() - 30, label->height()); },
+         [&] { label->resize(label->width() + 30, label->height()); }},
+        {"screen colour",
+         [&] {
+             QPalette other = screen.palette();
+             other.setColor(QPalette::Window, QColor(255, 255, 192));
+             screen.setPalette(other);
+         },
+         [&] { screen.setPalette(pal); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const QImage changed = caption();
+        EXPECT_NE(changed, drawn);
+        EXPECT_EQ(caption(), changed);
+        EXPECT_EQ(caption(), changed);
+        change.undo();
+        EXPECT_EQ(caption(), drawn);
+    }
+}
