@@ -31,6 +31,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 using forms::ScreenId;
@@ -454,6 +455,32 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
         }
 }
 
+namespace {
+
+struct Change {
+    const char* what;
+    std::function<void()> make, undo;
+};
+
+// Every change shows at once, stays as shown when drawn again from what was
+// kept, and leaves no trace once undone.
+void expectFollowsEveryChange(const std::vector<Change>& changes, const std::function<QImage()>& look,
+                              const QImage& original)
+{
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const QImage changed = look();
+        EXPECT_NE(changed, original);
+        EXPECT_EQ(look(), changed);
+        EXPECT_EQ(look(), changed);
+        change.undo();
+        EXPECT_EQ(look(), original);
+    }
+}
+
+} // namespace
+
 // A button's face is kept from its second drawing and copied from then on: it
 // looks as drawn and follows every change of what it shows.
 TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
@@ -474,8 +501,7 @@ TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
     otherMarker.fill(Qt::blue);
     button->setIcon(QIcon(marker));
     const QImage withMarker = face();
-    struct Change { const char* what; std::function<void()> make, undo; };
-    const Change changes[] = {
+    const std::vector<Change> changes = {
         {"caption", [&] { button->setText(QStringLiteral("もどる Back")); },
          [&] { button->setText(QStringLiteral("つぎへ Next")); }},
         {"face colour", [&] { forms::setBackColor(button, QColor(128, 255, 255)); },
@@ -489,16 +515,7 @@ TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
         {"size", [&] { button->resize(button->width() + 7, button->height()); },
          [&] { button->resize(button->width() - 7, button->height()); }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        change.make();
-        const QImage changed = face();
-        EXPECT_NE(changed, withMarker);
-        EXPECT_EQ(face(), changed);
-        EXPECT_EQ(face(), changed);
-        change.undo();
-        EXPECT_EQ(face(), withMarker);
-    }
+    expectFollowsEveryChange(changes, face, withMarker);
 }
 
 // A kept look is drawn once and copied from then on; one kept from its second
@@ -598,8 +615,7 @@ TEST(Crisp, CaptionsAreKeptAsDrawnAndFollowEveryChange)
     EXPECT_EQ(caption(), drawn); // kept
     EXPECT_EQ(caption(), drawn); // copied
 
-    struct Change { const char* what; std::function<void()> make, undo; };
-    const Change changes[] = {
+    const std::vector<Change> changes = {
         {"caption", [&] { label->setText(QStringLiteral("別の言葉 Other words")); },
          [&] { label->setText(QStringLiteral("香りの印象 Impression of the scent")); }},
         {"colour", [&] { forms::setForeColor(label, Qt::red); }, [&] { forms::setForeColor(label, Qt::black); }},
@@ -616,14 +632,5 @@ TEST(Crisp, CaptionsAreKeptAsDrawnAndFollowEveryChange)
          },
          [&] { screen.setPalette(pal); }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        change.make();
-        const QImage changed = caption();
-        EXPECT_NE(changed, drawn);
-        EXPECT_EQ(caption(), changed);
-        EXPECT_EQ(caption(), changed);
-        change.undo();
-        EXPECT_EQ(caption(), drawn);
-    }
+    expectFollowsEveryChange(changes, caption, drawn);
 }
