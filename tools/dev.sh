@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MIRUFONE_BUILD_DIR:-$here/build}
 
-runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libicu-dev libxcb1-dev
+runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libicu-dev libxcb1-dev libfontconfig-dev
                   fonts-ipafont-gothic fonts-ipafont-mincho)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool desktop-file-utils systemd
                clang libclang-rt-dev)

@@ -21,6 +21,10 @@
 #include <xcb/xcb.h>
 #endif
 
+#ifdef MIRUFONE_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace app {
 namespace {
 
@@ -76,6 +80,38 @@ private:
 #endif
 };
 
+// Closing an application frees the font configuration, and the toolkit loads
+// it in full first where nothing has: the display probe, which draws no text,
+// read every font's cache only to free it, a third of a kiosk's start-up. An
+// empty configuration lent to the probe is freed in its place, and the
+// application after it loads the fonts once.
+class EmptyFontsToClose {
+public:
+    EmptyFontsToClose() = default;
+    ~EmptyFontsToClose()
+    {
+#ifdef MIRUFONE_HAVE_FONTCONFIG
+        // None is current any more, whether the toolkit freed the lent one or
+        // not: the next application loads the real one.
+        FcConfigSetCurrent(nullptr);
+#endif
+    }
+    EmptyFontsToClose(const EmptyFontsToClose&) = delete;
+    EmptyFontsToClose& operator=(const EmptyFontsToClose&) = delete;
+
+    // Just before the application closes.
+    void lendBeforeClose()
+    {
+#ifdef MIRUFONE_HAVE_FONTCONFIG
+        // Once current, the configuration holds the only reference to itself.
+        if (FcConfig* empty = FcConfigCreate()) {
+            FcConfigSetCurrent(empty);
+            FcConfigDestroy(empty);
+        }
+#endif
+    }
+};
+
 void print(std::FILE* to, const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), to);
@@ -88,10 +124,11 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
 {
     // The display's own pixels, before any scale of ours.
     qunsetenv("QT_SCALE_FACTOR");
+    DisplayProbe result;
+    EmptyFontsToClose fonts;
     int argc = 1;
     char* argv[] = {programName, nullptr};
     QGuiApplication probe(argc, argv);
-    DisplayProbe result;
     for (const QScreen* screen : QGuiApplication::screens())
         result.names << screen->name();
     const QScreen* chosen = wanted.isEmpty() ? QGuiApplication::primaryScreen() : nullptr;
@@ -105,6 +142,7 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
         const QSize pixels(qRound(chosen->geometry().width() * ratio), qRound(chosen->geometry().height() * ratio));
         result.fit = fitToDisplay(pixels, ratio);
     }
+    fonts.lendBeforeClose();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/kiosk.h"
 #include "app/startup.h"
 #include "blend/blendstore.h"
+#include "forms/controls.h"
 #include "forms/twips.h"
 #include "impression/frmCharactor.h"
 #include "media/installation.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QImage>
@@ -432,6 +434,14 @@ TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
 #ifdef __GLIBC__
 // The allocator takes the settings that keep freed screens for the next one:
 // one it refused would hand every large buffer back and fault it in again.
+// The display is asked by an application of its own before the program's
+// starts; every font is there after it.
+TEST(KioskStart, FontsReachAnInstalledFaceAfterTheDisplayProbe)
+{
+    const QFontInfo gothic(forms::msPGothic(9));
+    EXPECT_TRUE(gothic.family().startsWith(QStringLiteral("IPA"))) << gothic.family().toStdString();
+}
+
 TEST(Allocator, KeepsWhatScreensFree)
 {
 #if defined(__SANITIZE_ADDRESS__)
