@@ -1,5 +1,6 @@
 #include "probes.h"
 
+#include "app/frmIndexPage.h"
 #include "app/kiosk.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -60,6 +61,7 @@ int runMenuProbe(int argc, char* argv[])
     QApplication application(argc, argv);
     FirstPaint watcher;
     application.installEventFilter(&watcher);
+    frmIndexPage::drawPicturesAhead();
     app::setUp(application, state);
     forms::Navigator::moveTo(forms::ScreenId::IndexPage);
     return application.exec();
@@ -74,6 +76,7 @@ int runKioskMenuProbe(int argc, char* argv[])
     QApplication application(argc, argv);
     FirstPaint watcher;
     application.installEventFilter(&watcher);
+    frmIndexPage::drawPicturesAhead();
     app::setUp(application, state);
     app::KioskWindow::Settings settings;
     settings.state = &state;

@@ -12,6 +12,9 @@ namespace {
 // Windows' default colour for inactive window borders.
 const QColor InactiveBorder(244, 247, 252);
 
+// Where the pond is shown, in twips.
+const QRect PhotoTwips(960, 3960, 4380, 3975);
+
 QLabel* addPicture(QWidget* parent, const QString& name, const QPixmap& picture, int left, int top,
                    int width, int height, int tabIndex)
 {
@@ -50,7 +53,8 @@ frmIndexPage::frmIndexPage()
         connect(button, &QToolButton::clicked, this, a.click);
     }
 
-    QLabel* photo = addLabel(this, QStringLiteral("Image1"), QString(), 960, 3960, 4380, 3975);
+    QLabel* photo = addLabel(this, QStringLiteral("Image1"), QString(), PhotoTwips.left(), PhotoTwips.top(),
+                             PhotoTwips.width(), PhotoTwips.height());
     photo->setScaledContents(true);
     photo->setPixmap(app::art::waterLilies(photo->size()));
 
@@ -61,6 +65,11 @@ frmIndexPage::frmIndexPage()
     connect(end, &QToolButton::clicked, this, &frmIndexPage::Command4_Click);
 
     applyTabOrder(this);
+}
+
+void frmIndexPage::drawPicturesAhead()
+{
+    app::art::drawPondAhead(QSize(px(PhotoTwips.width()), px(PhotoTwips.height())));
 }
 
 void frmIndexPage::Command1_Click() { Navigator::moveTo(ScreenId::Lucky); }

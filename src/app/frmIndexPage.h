@@ -7,6 +7,8 @@ class frmIndexPage : public forms::Form {
     Q_OBJECT
 public:
     frmIndexPage();
+    // Starts drawing the menu's largest picture beside the program's start.
+    static void drawPicturesAhead();
 
 private slots:
     void Command1_Click();

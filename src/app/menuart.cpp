@@ -9,8 +9,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <memory>
 
 namespace app::art {
 
@@ -87,57 +90,91 @@ QPixmap buttonWords(int which)
 
 namespace {
 
-QPixmap drawWaterLilies()
+QImage drawPond()
 {
-        QPixmap pm(800, 600);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient water(0, 0, 0, 600);
-        water.setColorAt(0, QColor(40, 90, 110));
-        water.setColorAt(1, QColor(15, 45, 70));
-        p.fillRect(pm.rect(), water);
+    QImage pm(800, 600, QImage::Format_RGB32);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient water(0, 0, 0, 600);
+    water.setColorAt(0, QColor(40, 90, 110));
+    water.setColorAt(1, QColor(15, 45, 70));
+    p.fillRect(pm.rect(), water);
 
-        // A fixed seed: the same pond at every start.
-        QRandomGenerator rng(1912);
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 120; ++i) {
-            const double x = rng.bounded(800.0), y = rng.bounded(600.0);
-            p.setBrush(QColor(120, 170, 190, 40 + rng.bounded(50)));
-            p.drawEllipse(QPointF(x, y), 30 + rng.bounded(60.0), 2 + rng.bounded(3.0));
+    // A fixed seed: the same pond at every start.
+    QRandomGenerator rng(1912);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 120; ++i) {
+        const double x = rng.bounded(800.0), y = rng.bounded(600.0);
+        p.setBrush(QColor(120, 170, 190, 40 + rng.bounded(50)));
+        p.drawEllipse(QPointF(x, y), 30 + rng.bounded(60.0), 2 + rng.bounded(3.0));
+    }
+    for (int i = 0; i < 22; ++i) {
+        const QPointF c(rng.bounded(800.0), 60 + rng.bounded(540.0));
+        const double r = 30 + rng.bounded(40.0);
+        const double notch = rng.bounded(360.0);
+        QPainterPath pad;
+        pad.moveTo(c);
+        pad.arcTo(QRectF(c.x() - r, c.y() - r * 0.55, 2 * r, 1.1 * r), notch + 20, 320);
+        pad.closeSubpath();
+        p.setBrush(QColor(40 + rng.bounded(40), 120 + rng.bounded(50), 50 + rng.bounded(30)));
+        p.drawPath(pad);
+    }
+    for (int i = 0; i < 9; ++i) {
+        const QPointF c(60 + rng.bounded(680.0), 120 + rng.bounded(440.0));
+        const double r = 16 + rng.bounded(14.0);
+        const QColor petal = (i % 3 == 0) ? QColor(255, 245, 250) : QColor(245, 150, 190);
+        for (int k = 0; k < 8; ++k) {
+            p.save();
+            p.translate(c);
+            p.rotate(k * 45.0 + i * 7);
+            QRadialGradient shade(QPointF(0, -r * 0.6), r);
+            shade.setColorAt(0, petal.lighter(110));
+            shade.setColorAt(1, petal.darker(115));
+            p.setBrush(shade);
+            p.drawEllipse(QPointF(0, -r * 0.55), r * 0.28, r * 0.6);
+            p.restore();
         }
-        for (int i = 0; i < 22; ++i) {
-            const QPointF c(rng.bounded(800.0), 60 + rng.bounded(540.0));
-            const double r = 30 + rng.bounded(40.0);
-            const double notch = rng.bounded(360.0);
-            QPainterPath pad;
-            pad.moveTo(c);
-            pad.arcTo(QRectF(c.x() - r, c.y() - r * 0.55, 2 * r, 1.1 * r), notch + 20, 320);
-            pad.closeSubpath();
-            p.setBrush(QColor(40 + rng.bounded(40), 120 + rng.bounded(50), 50 + rng.bounded(30)));
-            p.drawPath(pad);
-        }
-        for (int i = 0; i < 9; ++i) {
-            const QPointF c(60 + rng.bounded(680.0), 120 + rng.bounded(440.0));
-            const double r = 16 + rng.bounded(14.0);
-            const QColor petal = (i % 3 == 0) ? QColor(255, 245, 250) : QColor(245, 150, 190);
-            for (int k = 0; k < 8; ++k) {
-                p.save();
-                p.translate(c);
-                p.rotate(k * 45.0 + i * 7);
-                QRadialGradient shade(QPointF(0, -r * 0.6), r);
-                shade.setColorAt(0, petal.lighter(110));
-                shade.setColorAt(1, petal.darker(115));
-                p.setBrush(shade);
-                p.drawEllipse(QPointF(0, -r * 0.55), r * 0.28, r * 0.6);
-                p.restore();
-            }
-            p.setBrush(QColor(250, 210, 60));
-            p.drawEllipse(c, r * 0.22, r * 0.22);
-        }
-        return pm;
+        p.setBrush(QColor(250, 210, 60));
+        p.drawEllipse(c, r * 0.22, r * 0.22);
+    }
+    p.end();
+    return pm;
+}
+
+// The pond drawn ahead: the largest of the menu's pictures, and the only one
+// that needs no fonts, so it can be drawn beside the program's start.
+struct PondAhead {
+    QSize shown;
+    qreal ratio = 0;
+    std::future<QImage> picture;
+};
+
+PondAhead& pondAhead()
+{
+    static PondAhead ahead;
+    return ahead;
 }
 
 } // namespace
+
+QImage pondPicture(QSize shown, qreal ratio)
+{
+    QImage picture = drawPond().scaled((QSizeF(shown) * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+void drawPondAhead(QSize shown)
+{
+    const qreal ratio = forms::art::drawingRatio();
+    if (qFuzzyCompare(ratio, 1.0))
+        return; // ready-made at this ratio
+    auto draw = std::make_shared<std::packaged_task<QImage()>>([shown, ratio] { return pondPicture(shown, ratio); });
+    pondAhead() = {shown, ratio, draw->get_future()};
+    // On the application's own threads, which it waits for before it closes.
+    QThreadPool::globalInstance()->start([draw] { (*draw)(); });
+}
 
 QPixmap waterLilies(QSize shown)
 {
@@ -146,11 +183,10 @@ QPixmap waterLilies(QSize shown)
     // of the menu together.
     return cached(QStringLiteral("menu/lilies-%1x%2").arg(shown.width()).arg(shown.height()), [shown] {
         const qreal ratio = forms::art::drawingRatio();
-        QPixmap pm = drawWaterLilies().scaled((QSizeF(shown) * ratio).toSize(), Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation);
-        pm.setDevicePixelRatio(ratio);
+        PondAhead& ahead = pondAhead();
+        const bool drawn = ahead.picture.valid() && ahead.shown == shown && ahead.ratio == ratio;
         // Kept in the form its box shows without a copy of its own.
-        return pm;
+        return QPixmap::fromImage(drawn ? ahead.picture.get() : pondPicture(shown, ratio), Qt::NoFormatConversion);
     });
 }
 

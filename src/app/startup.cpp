@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/frmIndexPage.h"
 #include "app/kiosk.h"
 #include "app/program.h"
 #include "forms/navigator.h"
@@ -212,6 +213,7 @@ int run(int argc, char* argv[])
     RunState state; // outlives the application, and so every screen
     QApplication application(qtArgc, qtArgv);
     bridge.reset();
+    frmIndexPage::drawPicturesAhead(); // beside the fonts' loading and the rest of the start
     setUp(application, state);
 
     std::unique_ptr<KioskWindow> kiosk;

@@ -200,6 +200,24 @@ TEST(Crisp, TheMenuPhotographHasTheDevicesPixels)
     EXPECT_NEAR(photo->pixmap().devicePixelRatio(), ratio, 1e-4);
 }
 
+// The pond drawn beside the program's start is the one the menu would draw
+// itself, and is taken only for the size and ratio it was drawn for.
+TEST(Crisp, ThePondDrawnAheadIsTheOneDrawnWhenAsked)
+{
+    // Sizes no screen shows, so that neither is kept from an earlier test.
+    const QSize shown(61, 47), other(62, 47);
+    const forms::art::RatioScope at(1.5);
+    app::art::drawPondAhead(shown);
+    EXPECT_EQ(app::art::waterLilies(shown).toImage(), app::art::pondPicture(shown, 1.5));
+
+    app::art::drawPondAhead(other);
+    {
+        const forms::art::RatioScope elsewhere(2.5);
+        EXPECT_EQ(app::art::waterLilies(other).size(), (QSizeF(other) * 2.5).toSize());
+    }
+    EXPECT_EQ(app::art::waterLilies(other).toImage(), app::art::pondPicture(other, 1.5));
+}
+
 // The lucky draw's circles are drawn on a canvas of the device's pixels, in
 // the same places as on a screen of ratio 1.
 TEST(Crisp, TheLuckyDrawPaintsAtTheDevicesPixels)
