@@ -83,9 +83,9 @@ private:
 
 // Closing an application frees the font configuration, and the toolkit loads
 // it in full first where nothing has: the display probe, which draws no text,
-// read every font's cache only to free it, a third of a kiosk's start-up. An
-// empty configuration lent to the probe is freed in its place, and the
-// application after it loads the fonts once.
+// read every font's cache only to free it, several milliseconds of a kiosk's
+// start. An empty configuration lent to the probe is freed in its place, and
+// the application after it loads the fonts once.
 class EmptyFontsToClose {
 public:
     EmptyFontsToClose() = default;
