@@ -168,10 +168,13 @@ void useToolkitScale(double scale)
 {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 15));
     // The toolkit keeps glyphs up to 64 device pixels as images and draws
-    // larger ones from their outlines at every paint. Scaled up, the same
-    // glyphs as at ratio 1 stay kept: otherwise every caption is drawn from
-    // outlines and a move costs several times as much.
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(int(std::ceil(64 * std::max(scale, 1.0)))));
+    // larger ones from their outlines at every paint. Scaled up, every glyph
+    // the screens show stays kept, up to the menu's title of 78 pixels before
+    // the scale: otherwise every caption is drawn from outlines and a move
+    // costs several times as much, and the title alone took longer to draw
+    // at start-up than the rest of the menu's words together.
+    constexpr double LargestText = 80;
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(int(std::ceil(LargestText * std::max(scale, 1.0)))));
 }
 
 int run(int argc, char* argv[])
