@@ -431,17 +431,17 @@ TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
     EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
 }
 
-#ifdef __GLIBC__
-// The allocator takes the settings that keep freed screens for the next one:
-// one it refused would hand every large buffer back and fault it in again.
-// The display is asked by an application of its own before the program's
-// starts; every font is there after it.
+// The display is probed by an application of its own before the program's
+// own starts; every font is there after it.
 TEST(KioskStart, FontsReachAnInstalledFaceAfterTheDisplayProbe)
 {
     const QFontInfo gothic(forms::msPGothic(9));
     EXPECT_TRUE(gothic.family().startsWith(QStringLiteral("IPA"))) << gothic.family().toStdString();
 }
 
+#ifdef __GLIBC__
+// The allocator takes the settings that keep freed screens for the next one:
+// one it refused would hand every large buffer back and fault it in again.
 TEST(Allocator, KeepsWhatScreensFree)
 {
 #if defined(__SANITIZE_ADDRESS__)
