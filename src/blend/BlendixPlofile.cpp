@@ -120,6 +120,10 @@ BlendixPlofile::BlendixPlofile(blend::BlendState& state)
         auto* frame = new QGroupBox(this);
         frame->setObjectName(QStringLiteral("Frame1(%1)").arg(i));
         setTwipsGeometry(frame, 2640, FrameTop[i], 6735, 855);
+        // Filled with the screen's colour, as a frame is, by its own drawing
+        // (see setBackColor): the screen is not filled beneath it first.
+        frame->setAutoFillBackground(true);
+        frame->setAttribute(Qt::WA_OpaquePaintEvent);
         auto* group = new QButtonGroup(frame);
         group->setObjectName(QString::fromLatin1(s.options));
         group->setExclusive(true);

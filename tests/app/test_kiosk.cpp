@@ -9,6 +9,7 @@
 #include "support/testutil.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
@@ -138,6 +139,59 @@ TEST_F(Kiosk, EachScreenKeepsItsOwnColours)
         if (!form->testAttribute(Qt::WA_SetPalette)) {
             EXPECT_EQ(back, systemBack);
         }
+    }
+}
+
+namespace {
+
+// The smallest rectangle around the pixels where two pictures of one size
+// differ, as text.
+std::string differingArea(const QImage& a, const QImage& b)
+{
+    QRect area;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return QStringLiteral("%1 x %2 at (%3, %4)")
+        .arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()).toStdString();
+}
+
+} // namespace
+
+// Whatever the display showed before, each screen covers it all: what lies
+// under a control that draws every pixel of itself is not drawn, so a control
+// that left one out would show the last screen through it.
+TEST_F(Kiosk, NothingOfWhatTheDisplayShowedBeforeShowsThroughAScreen)
+{
+    // The display after a cover of one colour over the whole window goes.
+    auto displayAfter = [this](const QColor& before) {
+        QWidget cover(window.get());
+        QPalette colour = cover.palette();
+        colour.setColor(QPalette::Window, before);
+        cover.setPalette(colour);
+        cover.setAutoFillBackground(true);
+        cover.setGeometry(window->rect());
+        cover.show();
+        cover.repaint();
+        cover.hide();
+        QApplication::processEvents();
+        // The display buffer itself, as the offscreen display keeps it.
+        QPaintDevice* buffer = window->backingStore()->paintDevice();
+        return buffer && buffer->devType() == QInternal::Image ? static_cast<QImage*>(buffer)->copy() : QImage();
+    };
+    for (ScreenId id : {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor,
+                        ScreenId::Plofile, ScreenId::Formula}) {
+        testutil::open(id);
+        SCOPED_TRACE(screen().toStdString());
+        // Drawn twice first: a control draws its first look itself and then
+        // copies the one it kept, which may fall a shade apart at its edges.
+        for (int turn = 0; turn < 2; ++turn)
+            (void)displayAfter(Qt::black);
+        const QImage overMagenta = displayAfter(Qt::magenta);
+        ASSERT_GE(overMagenta.width(), 3840); // the whole display
+        const QImage overGreen = displayAfter(Qt::green);
+        EXPECT_EQ(overMagenta, overGreen) << "differing pixels within " << differingArea(overMagenta, overGreen);
     }
 }
 
