@@ -287,6 +287,22 @@ GraphicalButton::GraphicalButton(QWidget* parent, const QString& name, const QSt
     setFocusPolicy(Qt::StrongFocus);
 }
 
+bool GraphicalButton::event(QEvent* event)
+{
+    const bool handled = QToolButton::event(event);
+    // A solid face covers the whole button, in every state: what lies beneath
+    // it is then not drawn at all. Set after the style's polish, which clears
+    // it for every button.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::PaletteChange) {
+        bool solid = true;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            solid = solid && palette().color(group, QPalette::Button).alpha() == 255;
+        setAttribute(Qt::WA_OpaquePaintEvent, solid);
+    }
+    return handled;
+}
+
 QSize GraphicalButton::sizeHint() const { return size(); }
 
 void GraphicalButton::paintEvent(QPaintEvent*)

@@ -70,6 +70,7 @@ public:
     virtual QStringList captionLines() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
     // Draws the caption inside its box, below the picture when there is one.

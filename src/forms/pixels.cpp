@@ -1,6 +1,8 @@
 #include "forms/pixels.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <cmath>
 #include <optional>
@@ -36,7 +38,28 @@ bool drawOneToOne(QPainter& painter, const QPointF& at, const Picture& picture, 
         return false;
     painter.save();
     painter.setWorldTransform(*world);
-    draw(QRectF(QPointF(part.topLeft() - source.topLeft()), QSizeF(part.size())), QRectF(part));
+    const QRectF target(QPointF(part.topLeft() - source.topLeft()), QSizeF(part.size()));
+    // Where the clip is many rectangles, as around solid controls that lie
+    // on the picture, the toolkit copies it span by span, several times
+    // slower than straight; each rectangle is then copied straight on its
+    // own. One unit is now one device pixel, as in the clip.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    if (clip.rectCount() > 1) {
+        const QPoint origin = painter.deviceTransform().map(QPointF(0, 0)).toPoint();
+        const QRect covered = target.toAlignedRect().translated(origin);
+        for (const QRect& rect : clip) {
+            const QRect piece = rect.intersected(covered);
+            if (piece.isEmpty())
+                continue;
+            painter.save();
+            painter.setClipRect(piece.translated(-origin), Qt::IntersectClip);
+            draw(target, QRectF(part));
+            painter.restore();
+        }
+    } else {
+        draw(target, QRectF(part));
+    }
     painter.restore();
     return true;
 }
