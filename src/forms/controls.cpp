@@ -242,25 +242,14 @@ protected:
         const QColor pen = label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
                                                   label->foregroundRole());
         const QStringList lines = labelLines(label);
-        auto draw = [&](QPainter& on) {
+        QByteArray content;
+        QDataStream out(&content, QIODevice::WriteOnly);
+        out << lines << label->contentsRect() << qint32(label->alignment()) << quint64(pen.rgba64());
+        drawKeptCaption(painter, label, content, [&](QPainter& on) {
             on.setFont(label->font());
             on.setPen(pen);
             drawLines(on, lines, label->contentsRect(), label->alignment());
-        };
-        // A caption on a known colour is kept: at the kiosk's scale its
-        // glyphs cost many times its copy. On anything else it is drawn.
-        const QColor ground = colourBeneath(label);
-        const qreal scale = KeptLooks::plainScale(painter);
-        if (!ground.isValid() || scale <= 0) {
-            draw(painter);
-            return true;
-        }
-        static KeptLooks captions(8 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
-        QByteArray key;
-        QDataStream out(&key, QIODevice::WriteOnly);
-        out << lines << label->font().key() << label->size() << label->contentsRect() << qint32(label->alignment())
-            << quint64(pen.rgba64()) << quint64(ground.rgba64()) << scale;
-        captions.draw(painter, QPointF(0, 0), label->size(), ground, key, draw);
+        });
         return true;
     }
 };

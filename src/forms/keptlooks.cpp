@@ -3,7 +3,10 @@
 #include "forms/form.h"
 #include "forms/pixels.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
+#include <QWidget>
 #include <QTransform>
 #include <cmath>
 
@@ -94,6 +97,22 @@ void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QCo
     }
     if (!drawAtDevicePixels(painter, at, *look, look->rect()))
         drawHere();
+}
+
+void drawKeptCaption(QPainter& painter, const QWidget* widget, const QByteArray& content,
+                     const std::function<void(QPainter&)>& draw)
+{
+    const QColor ground = colourBeneath(widget);
+    const qreal scale = KeptLooks::plainScale(painter);
+    if (!ground.isValid() || scale <= 0) {
+        draw(painter);
+        return;
+    }
+    static KeptLooks captions(8 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << content << widget->font().key() << widget->size() << quint64(ground.rgba64()) << scale;
+    captions.draw(painter, QPointF(0, 0), widget->size(), ground, key, draw);
 }
 
 } // namespace forms

@@ -46,4 +46,12 @@ private:
     QSet<size_t> drawnOnce_;
 };
 
+// Draws a caption of `widget` over all of it with `draw`, kept where it lies
+// on a known colour (see colourBeneath): at the kiosk's scale its glyphs cost
+// many times its copy. `content` must tell apart everything the caption is
+// drawn from beyond the widget's font and size: its lines, their place and
+// colour.
+void drawKeptCaption(QPainter& painter, const QWidget* widget, const QByteArray& content,
+                     const std::function<void(QPainter&)>& draw);
+
 } // namespace forms

@@ -1,9 +1,12 @@
 #include "impression/tilewidgets.h"
 
 #include "forms/controls.h"
+#include "forms/keptlooks.h"
 #include "impression/captionlayout.h"
 
+#include <QDataStream>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPainter>
 #include <cmath>
 
@@ -64,9 +67,17 @@ QStringList FamilyLabel::captionLines() const { return linesAtSpaceRuns(text());
 void FamilyLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(foregroundRole()));
-    drawLines(painter, captionLines(), contentsRect(), false);
+    const QColor pen = palette().color(foregroundRole());
+    const QStringList lines = captionLines();
+    QByteArray content;
+    QDataStream out(&content, QIODevice::WriteOnly);
+    // Told apart from other captions of the same lines, drawn otherwise.
+    out << QByteArrayLiteral("family") << lines << contentsRect() << quint64(pen.rgba64());
+    forms::drawKeptCaption(painter, this, content, [&](QPainter& on) {
+        on.setFont(font());
+        on.setPen(pen);
+        drawLines(on, lines, contentsRect(), false);
+    });
 }
 
 } // namespace impression
