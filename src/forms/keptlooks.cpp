@@ -6,8 +6,8 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QPainter>
-#include <QWidget>
 #include <QTransform>
+#include <QWidget>
 #include <cmath>
 
 namespace forms {
