@@ -195,16 +195,21 @@ void drawLettering(QPainter& p, const QRect& area, const QString& text, const QC
     if (const QRect first = need(); !box.contains(first)) {
         // Text that wraps changes its shape with the size: find the largest
         // size that fits, starting where the text would fit if it shrank in
-        // proportion. Each size tried loads the face anew at that size, which
-        // at a display's scale is most of the cost of the lettering.
+        // proportion, on its lines as wrapped now or as written, whichever
+        // allows more: a short caption wrapped at this size fits on one line
+        // at the size it is looked for. Each size tried loads the face anew,
+        // which at a display's scale is most of the cost of the lettering.
         const int largest = font.pixelSize() - 1;
+        auto share = [&box](const QRect& taken) {
+            return std::min(double(box.width()) / std::max(1, taken.width()),
+                            double(box.height()) / std::max(1, taken.height()));
+        };
+        const QRect written = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignCenter, text);
+        int size = std::clamp(int(font.pixelSize() * std::max(share(first), share(written))), 6, std::max(6, largest));
         auto fits = [&](int size) {
             font.setPixelSize(size);
             return box.contains(need());
         };
-        const double share = std::min(double(box.width()) / std::max(1, first.width()),
-                                      double(box.height()) / std::max(1, first.height()));
-        int size = std::clamp(int(font.pixelSize() * share), 6, std::max(6, largest));
         if (fits(size)) {
             while (size < largest && fits(size + 1))
                 ++size;
