@@ -184,42 +184,47 @@ QPixmap canvas(QSize size, const QColor& fill)
     return pm;
 }
 
+int fittingPixelSize(const QRect& box, const QString& text, QFont font)
+{
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
+    auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
+    const QRect first = need();
+    if (box.contains(first))
+        return font.pixelSize();
+    // Text that wraps changes its shape with the size: find the largest size
+    // that fits, starting where the text would fit if it shrank in
+    // proportion, on its lines as wrapped now or as written, whichever allows
+    // more: a short caption wrapped at this size fits on one line at the size
+    // it is looked for. Each size tried loads the face anew, which at a
+    // display's scale is most of the cost of the lettering.
+    const int largest = font.pixelSize() - 1;
+    auto share = [&box](const QRect& taken) {
+        return std::min(double(box.width()) / std::max(1, taken.width()),
+                        double(box.height()) / std::max(1, taken.height()));
+    };
+    const QRect written = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignCenter, text);
+    int size = std::clamp(int(font.pixelSize() * std::max(share(first), share(written))), 6, std::max(6, largest));
+    auto fits = [&](int size) {
+        font.setPixelSize(size);
+        return box.contains(need());
+    };
+    if (fits(size)) {
+        while (size < largest && fits(size + 1))
+            ++size;
+        return size;
+    }
+    while (size > 6 && !fits(size - 1))
+        --size;
+    return std::max(6, size - 1);
+}
+
 void drawLettering(QPainter& p, const QRect& area, const QString& text, const QColor& colour, QFont font)
 {
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRect box = area.adjusted(2, 2, -2, -2);
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * 96 / 72)));
-    auto need = [&] { return QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, text); };
-    if (const QRect first = need(); !box.contains(first)) {
-        // Text that wraps changes its shape with the size: find the largest
-        // size that fits, starting where the text would fit if it shrank in
-        // proportion, on its lines as wrapped now or as written, whichever
-        // allows more: a short caption wrapped at this size fits on one line
-        // at the size it is looked for. Each size tried loads the face anew,
-        // which at a display's scale is most of the cost of the lettering.
-        const int largest = font.pixelSize() - 1;
-        auto share = [&box](const QRect& taken) {
-            return std::min(double(box.width()) / std::max(1, taken.width()),
-                            double(box.height()) / std::max(1, taken.height()));
-        };
-        const QRect written = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignCenter, text);
-        int size = std::clamp(int(font.pixelSize() * std::max(share(first), share(written))), 6, std::max(6, largest));
-        auto fits = [&](int size) {
-            font.setPixelSize(size);
-            return box.contains(need());
-        };
-        if (fits(size)) {
-            while (size < largest && fits(size + 1))
-                ++size;
-        } else {
-            while (size > 6 && !fits(size - 1))
-                --size;
-            size = std::max(6, size - 1);
-        }
-        font.setPixelSize(size);
-    }
+    font.setPixelSize(fittingPixelSize(box, text, font));
     p.setFont(font);
     p.setPen(colour);
     p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);

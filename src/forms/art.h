@@ -53,6 +53,11 @@ QSize devicePixels(QSize size);
 // pixels, holding size x drawingRatio() device pixels.
 QPixmap canvas(QSize size, const QColor& fill = Qt::transparent);
 
+// The pixel size at which text wrapped at word boundaries fits the box: the
+// font's own where it fits, else the largest smaller one that does, 6 at the
+// least. A font sized in points counts at 96 dots an inch.
+int fittingPixelSize(const QRect& box, const QString& text, QFont font);
+
 // Text drawn centred in the area, shrunk until it fits.
 void drawLettering(QPainter& painter, const QRect& area, const QString& text, const QColor& colour, QFont font);
 

@@ -1,3 +1,4 @@
+#include "forms/art.h"
 #include "forms/captionlayout.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
@@ -227,4 +228,35 @@ TEST(Captions, EachFontAndWidthKeepsItsOwnLines)
         different.insert(lines.join(u'|'));
     }
     EXPECT_EQ(different.size(), 4); // the four fonts and widths wrap differently
+}
+
+// Lettering takes the largest size at which its text fits the box, as trying
+// every size down from the font's own would find.
+TEST(Lettering, TakesTheLargestSizeThatFits)
+{
+    struct Case { const char* what; QRect box; const char16_t* text; int pixelSize; };
+    const Case cases[] = {
+        {"a caption that wraps at its own size fits one line smaller", {0, 0, 239, 30}, u"好きな色や言葉で選ぶ", 26},
+        {"a caption that fits as it is", {0, 0, 400, 60}, u"今日の運勢できめる", 26},
+        {"a long text that must wrap in a tall box", {0, 0, 100, 220},
+         u"こんな香りをおすすめします。こんな香りをおすすめします。", 40},
+        {"lines of its own", {0, 0, 227, 95}, u"キャラクター\nによる選択", 60},
+        {"words with spaces", {0, 0, 120, 60}, u"Selection by One's Character", 30},
+        {"a box too small for any size", {0, 0, 10, 5}, u"香り", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString text = QString::fromUtf16(c.text);
+        QFont font = forms::msPGothic(10, true);
+        int largest = 6;
+        for (int size = c.pixelSize; size > 6; --size) {
+            font.setPixelSize(size);
+            if (c.box.contains(QFontMetrics(font).boundingRect(c.box, Qt::AlignCenter | Qt::TextWordWrap, text))) {
+                largest = size;
+                break;
+            }
+        }
+        font.setPixelSize(c.pixelSize);
+        EXPECT_EQ(forms::art::fittingPixelSize(c.box, text, font), largest);
+    }
 }
