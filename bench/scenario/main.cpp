@@ -318,9 +318,15 @@ void memory(int roundTrips, int ticks)
 {
     const ScreenId screens[] = {ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor, ScreenId::Plofile,
                                 ScreenId::Formula};
-    // One pass first, so that one-time costs (fonts, pictures drawn once) are in.
+    // One pass first, so that one-time costs (fonts, pictures drawn once, the
+    // canvas of the first animation) are in.
     for (ScreenId id : screens) {
         open(id);
+        if (id == ScreenId::Lucky) {
+            click(control("cmdStart"));
+            tick();
+            click(control("cmdStop"));
+        }
         backToMenu();
     }
     const long start = residentKiB();
