@@ -9,8 +9,8 @@
 #include "support/testutil.h"
 
 #include <QAbstractButton>
-#include <QBackingStore>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFontInfo>
 #include <QTemporaryDir>
