@@ -187,27 +187,36 @@ bool probe(const QString& mode, double* ms, long* kib)
 
 void startUp(int runs)
 {
-    Samples menuMs, refMs, menuKib, refKib;
+    Samples menuMs, refMs, menuKib, refKib, timeRatio, memoryRatio;
     const QString menuProbe = kiosk ? QStringLiteral("--probe=kiosk-menu") : QStringLiteral("--probe=menu");
     const QString referenceProbe = kiosk ? QStringLiteral("--probe=reference-full") : QStringLiteral("--probe=reference");
     for (int i = 0; i < runs; ++i) {
-        double ms = 0;
-        long kib = 0;
-        if (probe(menuProbe, &ms, &kib)) {
-            menuMs.values.push_back(ms);
-            menuKib.values.push_back(kib);
-        }
-        if (probe(referenceProbe, &ms, &kib)) {
-            refMs.values.push_back(ms);
-            refKib.values.push_back(kib);
+        // Each pair runs back to back, in turns which goes first: the
+        // machine's speed drifts over seconds, and a ratio of one pair sees
+        // one speed.
+        double ms[2] = {};
+        long kib[2] = {};
+        const bool referenceFirst = i % 2 == 1;
+        bool ok = true;
+        for (const bool reference : {referenceFirst, !referenceFirst})
+            ok = probe(reference ? referenceProbe : menuProbe, &ms[reference], &kib[reference]) && ok;
+        if (!ok)
+            continue;
+        menuMs.values.push_back(ms[0]);
+        refMs.values.push_back(ms[1]);
+        menuKib.values.push_back(double(kib[0]));
+        refKib.values.push_back(double(kib[1]));
+        if (ms[1] > 0 && kib[1] > 0) {
+            timeRatio.values.push_back(ms[0] / ms[1]);
+            memoryRatio.values.push_back(double(kib[0]) / double(kib[1]));
         }
     }
     std::printf("Start-up to the first paint (%d runs each)\n", runs);
     std::printf("  %-34s median %8.1f ms   peak memory %7.0f KiB\n", "mirufone menu", menuMs.median(), menuKib.median());
     std::printf("  %-34s median %8.1f ms   peak memory %7.0f KiB\n", "reference window", refMs.median(), refKib.median());
-    if (refMs.median() > 0 && refKib.median() > 0)
-        std::printf("  %-34s time %.3f   memory %.3f   goal <= 1.2 each\n", "ratio", menuMs.median() / refMs.median(),
-                    menuKib.median() / refKib.median());
+    if (!timeRatio.values.empty())
+        std::printf("  %-34s time %.3f   memory %.3f   goal <= 1.2 each\n", "ratio (median of the pairs)",
+                    timeRatio.median(), memoryRatio.median());
 }
 
 // --- moves ----------------------------------------------------------------
