@@ -194,21 +194,22 @@ void startUp(int runs)
         // Each pair runs back to back, in turns which goes first: the
         // machine's speed drifts over seconds, and a ratio of one pair sees
         // one speed.
+        enum { Program, Reference };
         double ms[2] = {};
         long kib[2] = {};
-        const bool referenceFirst = i % 2 == 1;
+        const int first = i % 2 == 0 ? Program : Reference;
         bool ok = true;
-        for (const bool reference : {referenceFirst, !referenceFirst})
-            ok = probe(reference ? referenceProbe : menuProbe, &ms[reference], &kib[reference]) && ok;
+        for (const int which : {first, 1 - first})
+            ok = probe(which == Reference ? referenceProbe : menuProbe, &ms[which], &kib[which]) && ok;
         if (!ok)
             continue;
-        menuMs.values.push_back(ms[0]);
-        refMs.values.push_back(ms[1]);
-        menuKib.values.push_back(double(kib[0]));
-        refKib.values.push_back(double(kib[1]));
-        if (ms[1] > 0 && kib[1] > 0) {
-            timeRatio.values.push_back(ms[0] / ms[1]);
-            memoryRatio.values.push_back(double(kib[0]) / double(kib[1]));
+        menuMs.values.push_back(ms[Program]);
+        refMs.values.push_back(ms[Reference]);
+        menuKib.values.push_back(double(kib[Program]));
+        refKib.values.push_back(double(kib[Reference]));
+        if (ms[Reference] > 0 && kib[Reference] > 0) {
+            timeRatio.values.push_back(ms[Program] / ms[Reference]);
+            memoryRatio.values.push_back(double(kib[Program]) / double(kib[Reference]));
         }
     }
     std::printf("Start-up to the first paint (%d runs each)\n", runs);
