@@ -5,6 +5,11 @@
 #include "forms/navigator.h"
 #include "forms/twips.h"
 
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTimer>
+
 using namespace forms;
 
 namespace {
@@ -25,6 +30,57 @@ QLabel* addPicture(QWidget* parent, const QString& name, const QPixmap& picture,
     return box;
 }
 
+// Draws a banner in its box until the box has its picture, which it gets
+// right after its first paint. The menu is the first screen shown: at a
+// display's scale its banners take megabytes, which the customer would wait
+// for before seeing anything.
+class BannerInPlace : public QObject {
+public:
+    BannerInPlace(QLabel* box, const app::art::Banner& banner)
+        : QObject(box), box_(box), banner_(banner)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        // Where the box would show the picture.
+        const QRect shown = QStyle::alignedRect(box_->layoutDirection(),
+                                                QStyle::visualAlignment(box_->layoutDirection(), box_->alignment()),
+                                                banner_.size, box_->contentsRect());
+        QPainter p(box_);
+        p.setClipRect(box_->contentsRect());
+        p.translate(shown.topLeft());
+        app::art::drawBanner(p, banner_);
+        if (!keepDue_) {
+            keepDue_ = true;
+            QTimer::singleShot(0, this, [this] {
+                box_->setPixmap(app::art::picture(banner_));
+                deleteLater();
+            });
+        }
+        return true;
+    }
+
+private:
+    QLabel* box_;
+    const app::art::Banner& banner_;
+    bool keepDue_ = false;
+};
+
+QLabel* addBanner(QWidget* parent, const QString& name, const app::art::Banner& banner, int left, int top,
+                  int width, int height, int tabIndex)
+{
+    const bool kept = app::art::isKept(banner);
+    QLabel* box = addPicture(parent, name, kept ? app::art::picture(banner) : QPixmap(), left, top, width, height,
+                             tabIndex);
+    if (!kept)
+        new BannerInPlace(box, banner);
+    return box;
+}
+
 } // namespace
 
 frmIndexPage::frmIndexPage()
@@ -32,8 +88,8 @@ frmIndexPage::frmIndexPage()
 {
     setBackColor(InactiveBorder);
 
-    addPicture(this, QStringLiteral("Picture1"), app::art::titleBanner(), 5280, 480, 6180, 2415, 0);
-    addPicture(this, QStringLiteral("Picture2"), app::art::sloganBanner(), 600, 1080, 4215, 1575, 5);
+    addBanner(this, QStringLiteral("Picture1"), app::art::title(), 5280, 480, 6180, 2415, 0);
+    addBanner(this, QStringLiteral("Picture2"), app::art::slogan(), 600, 1080, 4215, 1575, 5);
     addLabel(this, QStringLiteral("Label1"), QStringLiteral("Advisor for Fragrance Coordination"),
              7200, 2880, 2775, 255, 7);
 

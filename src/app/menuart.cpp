@@ -11,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QThreadPool>
 #include <cmath>
-#include <functional>
 #include <future>
 #include <memory>
 
@@ -21,51 +20,53 @@ using forms::art::cached;
 using forms::art::drawLettering;
 using forms::art::lettering;
 
-namespace {
-
-// An opaque picture drawn straight in three bytes a pixel instead of four.
-// At a display's scale the menu's large pictures take megabytes each, all of
-// them on the menu at once; the screen copies this form nearly as fast as
-// the other, and drawing it in place touches no memory but its own.
-QPixmap opaquePicture(QSize size, const QColor& background, const std::function<void(QPainter&)>& draw)
+const Banner& title()
 {
-    QImage image(forms::art::devicePixels(size), QImage::Format_RGB888);
-    image.setDevicePixelRatio(forms::art::drawingRatio());
-    image.fill(background);
-    QPainter p(&image);
-    draw(p);
-    p.end();
-    return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+    static const Banner banner{"menu/title", QSize(412, 161), QColor(255, 250, 245), [](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(230, 120, 140), 2));
+        p.drawLine(20, 140, 392, 140);
+        p.drawLine(20, 22, 392, 22);
+        QFont font = forms::msPGothic(10, true);
+        font.setPixelSize(78);
+        drawLettering(p, QRect(0, 20, 412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font);
+    }};
+    return banner;
 }
 
-} // namespace
-
-QPixmap titleBanner()
+const Banner& slogan()
 {
-    return cached(QStringLiteral("menu/title"), [] {
-        return opaquePicture(QSize(412, 161), QColor(255, 250, 245), [](QPainter& p) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(QColor(230, 120, 140), 2));
-            p.drawLine(20, 140, 392, 140);
-            p.drawLine(20, 22, 392, 22);
-            QFont font = forms::msPGothic(10, true);
-            font.setPixelSize(78);
-            drawLettering(p, QRect(0, 20, 412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font);
-        });
+    static const Banner banner{"menu/slogan", QSize(313, 103), QColor(245, 255, 245), [](QPainter& p) {
+        QFont font = forms::msPGothic(10, true);
+        font.setPixelSize(30);
+        drawLettering(p, QRect(0, 0, 313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
+                      QColor(0, 140, 60), font);
+    }};
+    return banner;
+}
+
+void drawBanner(QPainter& painter, const Banner& banner)
+{
+    painter.fillRect(QRect(QPoint(0, 0), banner.size), banner.ground);
+    banner.drawLetters(painter);
+}
+
+QPixmap picture(const Banner& banner)
+{
+    return cached(QString::fromLatin1(banner.key), [&banner] {
+        // Opaque, so drawn straight in three bytes a pixel instead of four:
+        // at a display's scale a banner takes megabytes, and the screen
+        // copies this form nearly as fast as the other.
+        QImage image(forms::art::devicePixels(banner.size), QImage::Format_RGB888);
+        image.setDevicePixelRatio(forms::art::drawingRatio());
+        QPainter p(&image);
+        drawBanner(p, banner);
+        p.end();
+        return QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     });
 }
 
-QPixmap sloganBanner()
-{
-    return cached(QStringLiteral("menu/slogan"), [] {
-        return opaquePicture(QSize(313, 103), QColor(245, 255, 245), [](QPainter& p) {
-            QFont font = forms::msPGothic(10, true);
-            font.setPixelSize(30);
-            drawLettering(p, QRect(0, 0, 313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
-                          QColor(0, 140, 60), font);
-        });
-    });
-}
+bool isKept(const Banner& banner) { return forms::art::isReady(QString::fromLatin1(banner.key)); }
 
 QPixmap buttonWords(int which)
 {

@@ -134,6 +134,12 @@ QPixmap cached(const QString& key, const std::function<QPixmap()>& draw)
     return *it;
 }
 
+bool isReady(const QString& key)
+{
+    const QString stored = storeKey(key, drawingRatio());
+    return atRatioOne(stored) || pixmaps().contains(stored);
+}
+
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw)
 {
     const qreal ratio = drawingRatio();

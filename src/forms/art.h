@@ -39,6 +39,10 @@ private:
 // drawn on first use; kept ever after, once per ratio.
 QPixmap cached(const QString& key, const std::function<QPixmap()>& draw);
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw);
+// Whether cached() gives the picture under the key without drawing it: kept
+// already at drawingRatio(), or at ratio 1, where the pictures are small and
+// carried as resources.
+bool isReady(const QString& key);
 
 // Writes every picture drawn so far at ratio 1 below the folder, named by key
 // ("menu/title.argb", "forms/return@16.argb"), in the form cached() reads

@@ -95,8 +95,8 @@ struct Shown {
 };
 
 const Shown pictures[] = {
-    {ScreenId::IndexPage, "Picture1", app::art::titleBanner},
-    {ScreenId::IndexPage, "Picture2", app::art::sloganBanner},
+    {ScreenId::IndexPage, "Picture1", [] { return app::art::picture(app::art::title()); }},
+    {ScreenId::IndexPage, "Picture2", [] { return app::art::picture(app::art::slogan()); }},
     {ScreenId::Lucky, "Picture1", lucky::art::title},
     {ScreenId::Seikaku, "Image1", character::art::title},
     {ScreenId::Seikaku, "Picture3", character::art::bubble},
@@ -154,12 +154,51 @@ TEST(Crisp, PicturesCarryTheRatioTheirBoxesReport)
         testutil::open(s.screen);
         auto* box = control<QLabel>(QString::fromLatin1(s.control));
         ASSERT_TRUE(box);
+        // The menu's banners are taken once shown.
+        (void)box->grab();
+        QCoreApplication::processEvents();
         EXPECT_EQ(box->pixmap().devicePixelRatio(), box->devicePixelRatioF());
     }
     testutil::open(ScreenId::IndexPage);
     auto* photo = control<QLabel>("Image1");
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->pixmap().devicePixelRatio(), photo->devicePixelRatioF());
+}
+
+// The menu is the first screen shown: until its banners are kept, it draws
+// them in place, as their pictures show them, and each box takes its picture
+// once it has been shown.
+TEST(Crisp, TheMenuDrawsItsBannersInPlaceUntilTheyAreKept)
+{
+    const qreal ratio = screenRatio();
+    // A drawing ratio nothing else draws at: the banners are not kept there yet.
+    const forms::art::RatioScope fresh(ratio + 0.125);
+    testutil::open(ScreenId::Lucky);
+    testutil::open(ScreenId::IndexPage);
+    const struct {
+        const char* control;
+        const app::art::Banner& banner;
+    } banners[] = {{"Picture1", app::art::title()}, {"Picture2", app::art::slogan()}};
+    for (const auto& b : banners) {
+        SCOPED_TRACE(b.control);
+        auto* box = control<QLabel>(QString::fromLatin1(b.control));
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(app::art::isKept(b.banner));
+        EXPECT_TRUE(box->pixmap().isNull());
+        const QImage shown = box->grab().toImage();
+        const QPixmap reference = [&] {
+            const forms::art::RatioScope at(ratio);
+            return app::art::picture(b.banner);
+        }();
+        EXPECT_LT(mismatch(shown, reference.toImage()), 0.002);
+    }
+    QCoreApplication::processEvents();
+    for (const auto& b : banners) {
+        SCOPED_TRACE(b.control);
+        EXPECT_TRUE(app::art::isKept(b.banner));
+        EXPECT_EQ(control<QLabel>(QString::fromLatin1(b.control))->pixmap().cacheKey(),
+                  app::art::picture(b.banner).cacheKey());
+    }
 }
 
 // The menu's Japanese button words are drawn at the device's pixels too, at
