@@ -91,15 +91,14 @@ QPixmap buttonWords(int which)
 
 namespace {
 
-QImage drawPond()
+// The pond as an 800 x 600 scene.
+void drawPond(QPainter& p)
 {
-    QImage pm(800, 600, QImage::Format_RGB32);
-    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient water(0, 0, 0, 600);
     water.setColorAt(0, QColor(40, 90, 110));
     water.setColorAt(1, QColor(15, 45, 70));
-    p.fillRect(pm.rect(), water);
+    p.fillRect(QRect(0, 0, 800, 600), water);
 
     // A fixed seed: the same pond at every start.
     QRandomGenerator rng(1912);
@@ -138,8 +137,6 @@ QImage drawPond()
         p.setBrush(QColor(250, 210, 60));
         p.drawEllipse(c, r * 0.22, r * 0.22);
     }
-    p.end();
-    return pm;
 }
 
 // The pond drawn ahead: the largest of the menu's pictures, and the only one
@@ -160,8 +157,14 @@ PondAhead& pondAhead()
 
 QImage pondPicture(QSize shown, qreal ratio)
 {
-    QImage picture = drawPond().scaled((QSizeF(shown) * ratio).toSize(), Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
+    // The scene stretched to the picture's pixels as it is drawn: drawn at
+    // its own size and then scaled, it took a second picture and the scaling,
+    // and the menu waited for it.
+    QImage picture((QSizeF(shown) * ratio).toSize(), QImage::Format_RGB32);
+    QPainter p(&picture);
+    p.scale(picture.width() / 800.0, picture.height() / 600.0);
+    drawPond(p);
+    p.end();
     picture.setDevicePixelRatio(ratio);
     return picture;
 }
