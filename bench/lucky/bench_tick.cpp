@@ -32,7 +32,9 @@ QApplication& application()
 // The designed inner area: 400 x 340 pixels less a 2-pixel border.
 void BM_TickOnCanvas(benchmark::State& state)
 {
-    QImage canvas(QSize(int(state.range(0)), int(state.range(1))), QImage::Format_RGB32);
+    const qreal ratio = state.range(2) / 100.0;
+    QImage canvas((QSizeF(state.range(0), state.range(1)) * ratio).toSize(), QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::lightGray);
     lucky::RandomSource source;
     for (auto _ : state) {
@@ -40,7 +42,9 @@ void BM_TickOnCanvas(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_TickOnCanvas)->Args({396, 336})->Args({800, 600});
+// Width, height and the device pixel ratio in hundredths: the kiosk's on a
+// 3840 x 2160 display is 3.77.
+BENCHMARK(BM_TickOnCanvas)->Args({396, 336, 100})->Args({800, 600, 100})->Args({396, 336, 377});
 
 void BM_TickOnScreen(benchmark::State& state)
 {

@@ -53,11 +53,19 @@ void drawTick(QImage& canvas, const Tick& tick)
     const QSizeF size = canvas.deviceIndependentSize();
     const double perUnitX = size.width() / ScaleUnits;
     const double perUnitY = size.height() / ScaleUnits;
-    const double radius = CircleRadius * perUnitX;
+    // A circle is outlined in its own colour by a pen one pixel wide. On
+    // finer pixels that pen is a band of several, and stroking it costs twice
+    // the disc: a disc larger by half the pen covers the same pixels, give or
+    // take one at the edge.
+    const bool outlineInDisc = canvas.devicePixelRatio() > 1;
+    const double radius = CircleRadius * perUnitX + (outlineInDisc ? 0.5 : 0);
     QPainter p(&canvas); // clips at the canvas edges
+    if (outlineInDisc)
+        p.setPen(Qt::NoPen);
     for (const Circle& c : tick) {
         const QColor colour = QColor::fromRgb(Palette[c.colour]);
-        p.setPen(QPen(colour, 1));
+        if (!outlineInDisc)
+            p.setPen(QPen(colour, 1));
         p.setBrush(colour);
         p.drawEllipse(QPointF(c.x * perUnitX, c.y * perUnitY), radius, radius);
     }

@@ -325,6 +325,42 @@ TEST(LuckyDrawing, AnotherAreaWithTheSamePictureStartsFromItWithoutTheCircles)
     }
 }
 
+// A circle is a disc outlined in its colour by a pen one pixel wide: on the
+// designed pixels exactly so, on finer ones the same to within an edge pixel.
+TEST(LuckyDrawing, CirclesAreDiscsOutlinedByAOnePixelPen)
+{
+    const lucky::Tick tick = lucky::nextTick(lucky::randomSource());
+    for (const qreal ratio : {1.0, 1.25, 1.88, 3.77}) {
+        SCOPED_TRACE(ratio);
+        auto blank = [ratio] {
+            QImage canvas((QSizeF(396, 336) * ratio).toSize(), QImage::Format_RGB32);
+            canvas.setDevicePixelRatio(ratio);
+            canvas.fill(Qt::white);
+            return canvas;
+        };
+        QImage drawn = blank();
+        lucky::drawTick(drawn, tick);
+        QImage outlined = blank();
+        {
+            QPainter p(&outlined);
+            for (const lucky::Circle& c : tick) {
+                const QColor colour = QColor::fromRgb(lucky::Palette[c.colour]);
+                p.setPen(QPen(colour, 1));
+                p.setBrush(colour);
+                p.drawEllipse(QPointF(c.x * 0.396, c.y * 0.336), 39.6, 39.6);
+            }
+        }
+        qint64 differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += drawn.pixel(x, y) != outlined.pixel(x, y);
+        if (ratio == 1.0)
+            EXPECT_EQ(differing, 0);
+        else // the edges of sixteen circles, a few hundred pixels or so
+            EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 500);
+    }
+}
+
 TEST(LuckyDrawing, CirclesAreCutAtTheEdges)
 {
     QImage canvas(QSize(200, 100), QImage::Format_RGB32);
