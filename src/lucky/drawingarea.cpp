@@ -2,6 +2,7 @@
 
 #include "forms/pixels.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -79,6 +80,8 @@ DrawingArea::DrawingArea(QWidget* parent)
     // A picture box shows the button face where it has nothing to show.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    // It fills itself, around its canvas (see paintEvent).
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QSize DrawingArea::canvasPixels(QSize size) const
@@ -153,9 +156,18 @@ void DrawingArea::draw(const Tick& tick)
 
 void DrawingArea::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    // The back colour is filled around the canvas, not beneath it: at a
+    // display's scale that would be millions of pixels at every tick. The
+    // canvas may fall short of the inner area by a device pixel at its edges,
+    // so the fill reaches a pixel under it all round.
+    const QRect inner = contentsRect();
+    const QRect covered = QRect(inner.topLeft(), canvas_.deviceIndependentSize().toSize()).adjusted(1, 1, -1, -1);
     QPainter p(this);
-    forms::drawPicture(p, contentsRect().topLeft(), canvas_);
+    p.setClipRegion(event->region() - covered);
+    p.fillRect(rect(), palette().brush(backgroundRole()));
+    p.setClipping(false);
+    drawFrame(&p);
+    forms::drawPicture(p, inner.topLeft(), canvas_);
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* event)

@@ -281,6 +281,36 @@ TEST(Crisp, TheLuckyDrawPaintsAtTheDevicesPixels)
     EXPECT_NE(after.pixelColor(middle + QPoint(radius * 11 / 10, 0)), blue);
 }
 
+// The drawing area paints each of its pixels itself, around its canvas as
+// well: nothing that lay there before shows through, wherever the area lies
+// on the device's pixels.
+TEST(Crisp, TheLuckyDrawingAreaPaintsEveryPixel)
+{
+    testutil::open(ScreenId::Lucky);
+    auto* area = control<lucky::DrawingArea>("Picture2");
+    ASSERT_TRUE(area);
+    lucky::Tick tick;
+    tick.fill(lucky::Circle{500, 500, 9});
+    area->draw(tick);
+    const qreal ratio = area->devicePixelRatioF();
+    const QRgb before = qRgb(255, 0, 254);
+    for (int offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(offset);
+        const QSize room = area->size() + QSize(offset, offset);
+        QImage shown(QSize(int(room.width() * ratio), int(room.height() * ratio)), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(before);
+        area->render(&shown, QPoint(offset, offset), QRegion(), QWidget::RenderFlags());
+        // The device pixels that lie wholly on the area.
+        const int first = int(std::ceil(offset * ratio));
+        int untouched = 0;
+        for (int y = first; y < shown.height(); ++y)
+            for (int x = first; x < shown.width(); ++x)
+                untouched += shown.pixel(x, y) == before;
+        EXPECT_EQ(untouched, 0);
+    }
+}
+
 // A photograph shown at its own size on finer pixels is scaled smoothly from
 // its pixels: a black and white checkerboard gains greys, it is never drawn
 // as bigger squares.
