@@ -7,7 +7,8 @@
 //   resident memory over 10,000 round trips and 36,000 animation ticks.
 // mirufone-scenario kiosk [RUNS] measures the same in kiosk mode on an
 // offscreen 3840 x 2160 display, against the reference shown full screen
-// there, with the round trips made by idle returns.
+// there, with the round trips made by idle returns, and times a move of two
+// plain areas beside the moves.
 #include "app/kiosk.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -222,6 +223,62 @@ void startUp(int runs)
 
 // --- moves ----------------------------------------------------------------
 
+// What a move costs the toolkit alone at the kiosk's scale: two plain areas
+// the size of a screen, each shown in place of the other. No move can be
+// faster: this is how fast the machine fills the screen's pixels.
+void plainMoves(int runs)
+{
+    open(ScreenId::IndexPage, true);
+    forms::Form* form = Navigator::current();
+    if (!form)
+        return;
+    QWidget areas[2];
+    bool painted = false;
+    struct Watch : QObject {
+        bool* painted;
+        explicit Watch(bool* flag) : painted(flag) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *painted = true;
+            return false;
+        }
+    } paints(&painted);
+    for (int i = 0; i < 2; ++i) {
+        QWidget& area = areas[i];
+        area.setParent(kiosk);
+        area.setGeometry(form->geometry());
+        QPalette palette = area.palette();
+        palette.setColor(QPalette::Window, i ? QColor(244, 247, 252) : QColor(255, 255, 192));
+        area.setPalette(palette);
+        area.setAutoFillBackground(true);
+        area.installEventFilter(&paints);
+    }
+    form->hide();
+    areas[0].show();
+    QTest::qWait(50);
+    Samples s;
+    for (int i = 0; i < runs; ++i) {
+        QWidget& from = areas[i % 2];
+        QWidget& to = areas[1 - i % 2];
+        painted = false;
+        QElapsedTimer t;
+        t.start();
+        from.hide();
+        to.show();
+        for (int k = 0; k < 50 && !painted; ++k)
+            QCoreApplication::processEvents();
+        s.values.push_back(t.nsecsElapsed() / 1e6);
+        QTest::qWait(30);
+    }
+    std::printf("  %-34s median %8.3f ms   worst %8.3f ms   (the toolkit's floor)\n", "plain area -> plain area",
+                s.median(), s.worst());
+    for (QWidget& area : areas)
+        area.hide();
+    form->show();
+    QTest::qWait(50);
+}
+
 void moves(int runs)
 {
     struct Move { const char* what; ScreenId from; const char* button; };
@@ -250,6 +307,8 @@ void moves(int runs)
         }
         printRow(m.what, s, "median < 4 ms, worst < 16 ms");
     }
+    if (kiosk)
+        plainMoves(runs);
 }
 
 // --- reactions ------------------------------------------------------------
