@@ -54,10 +54,10 @@ void drawBanner(QPainter& painter, const Banner& banner)
 QPixmap picture(const Banner& banner)
 {
     return cached(QString::fromLatin1(banner.key), [&banner] {
-        // Opaque, so drawn straight in three bytes a pixel instead of four:
-        // at a display's scale a banner takes megabytes, and the screen
-        // copies this form nearly as fast as the other.
-        QImage image(forms::art::devicePixels(banner.size), QImage::Format_RGB888);
+        // In the screen's own form, which it copies without converting, in
+        // half the time of three bytes a pixel. Kept only once the menu is
+        // shown, the fourth byte costs the start nothing.
+        QImage image(forms::art::devicePixels(banner.size), QImage::Format_RGB32);
         image.setDevicePixelRatio(forms::art::drawingRatio());
         QPainter p(&image);
         drawBanner(p, banner);
