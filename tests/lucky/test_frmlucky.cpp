@@ -356,7 +356,7 @@ TEST(LuckyDrawing, CirclesAreDiscsOutlinedByAOnePixelPen)
                 differing += drawn.pixel(x, y) != outlined.pixel(x, y);
         if (ratio == 1.0)
             EXPECT_EQ(differing, 0);
-        else // the edges of sixteen circles, a few hundred pixels or so
+        else // pixels on the edges of sixteen circles: fewer than one in five hundred
             EXPECT_LT(differing, qint64(drawn.width()) * drawn.height() / 500);
     }
 }
