@@ -1,5 +1,6 @@
 #include "blend/shapes.h"
 
+#include "forms/keptlooks.h"
 #include "forms/twips.h"
 
 #include <QApplication>
@@ -13,8 +14,10 @@ FilledShape::FilledShape(QWidget* parent, const QString& name, int left, int top
 {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    // It covers what lies beneath, which is then not painted at all.
+    // It covers what lies beneath, which is then not painted at all, and
+    // captions on it lie on its colour.
     setAttribute(Qt::WA_OpaquePaintEvent, fill.alpha() == 255);
+    forms::setFilledWithin(this, fill);
     setFocusPolicy(Qt::NoFocus);
     forms::setTwipsGeometry(this, left, top, width, height);
 }

@@ -20,6 +20,9 @@ QColor solidColour(const QBrush& brush)
 
 } // namespace
 
+// The property by which a control says what colour it fills itself with.
+constexpr char FilledWithin[] = "filledWithin";
+
 QColor colourBeneath(const QWidget* widget)
 {
     if (!widget)
@@ -30,14 +33,24 @@ QColor colourBeneath(const QWidget* widget)
     if (!screen || screen->backgroundRole() != QPalette::Window
         || !(screen->autoFillBackground() || screen->isWindow()))
         return {};
+    // Bottom to top: each control beneath hides what it covers.
+    QColor ground = solidColour(screen->palette().brush(QPalette::Window));
     for (const QObject* child : screen->children()) {
         if (child == widget)
             break;
         const auto* below = qobject_cast<const QWidget*>(child);
-        if (below && !below->isHidden() && below->geometry().intersects(widget->geometry()))
-            return {};
+        if (!below || below->isHidden() || !below->geometry().intersects(widget->geometry()))
+            continue;
+        const QColor filled = below->property(FilledWithin).value<QColor>();
+        const bool covers = below->geometry().adjusted(1, 1, -1, -1).contains(widget->geometry());
+        ground = filled.isValid() && covers ? filled : QColor();
     }
-    return solidColour(screen->palette().brush(QPalette::Window));
+    return ground;
+}
+
+void setFilledWithin(QWidget* control, const QColor& colour)
+{
+    control->setProperty(FilledWithin, colour.alpha() == 255 ? colour : QColor());
 }
 
 KeptLooks::KeptLooks(qint64 maxBytes, Keeping keeping)
@@ -108,7 +121,8 @@ void drawKeptCaption(QPainter& painter, const QWidget* widget, const QByteArray&
         draw(painter);
         return;
     }
-    static KeptLooks captions(8 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
+    // Room for every caption of every screen at a 4K display's scale.
+    static KeptLooks captions(12 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << content << widget->font().key() << widget->size() << quint64(ground.rgba64()) << scale;

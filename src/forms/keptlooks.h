@@ -14,9 +14,14 @@ namespace forms {
 
 // The one colour a control is drawn on, where it is known: the colour it
 // fills itself with, or else the back colour of the screen it lies on, where
-// no other control lies beneath it. A look kept on that colour is copied,
-// not laid over what is there.
+// no other control lies beneath it, or the colour of the topmost one beneath
+// that covers it with a colour of its own (see setFilledWithin). A look kept
+// on that colour is copied, not laid over what is there.
 QColor colourBeneath(const QWidget* widget);
+
+// Says that a control paints all of itself within its one-pixel edge in one
+// colour, so that what lies there wholly lies on that colour.
+void setFilledWithin(QWidget* control, const QColor& colour);
 
 // Looks of controls drawn once at the device's pixels and then copied: at the
 // kiosk's scale a control drawn anew at every paint costs many times its copy.

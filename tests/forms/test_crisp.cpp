@@ -721,3 +721,38 @@ TEST(Crisp, CaptionsAreKeptAsDrawnAndFollowEveryChange)
     };
     expectFollowsEveryChange(changes, caption, drawn);
 }
+
+// A caption on a filled tile lies on the tile's colour, whatever the tile
+// hides, and is kept on it; one that reaches over the tile's edge is laid
+// over the edge.
+TEST(Crisp, CaptionsOnATileLieOnItsColour)
+{
+    forms::Form screen(QStringLiteral("screen"), QString(), 6000, 3000);
+    forms::addLabel(&screen, QStringLiteral("hidden"), QStringLiteral("隠れた言葉"), 600, 600, 1200, 600);
+    new blend::FilledShape(&screen, QStringLiteral("tile"), 300, 300, 2400, 1500, QColor(192, 0, 192));
+    QLabel* on = forms::addLabel(&screen, QStringLiteral("on"), QStringLiteral("複雑 (Complex)"), 600, 600, 1200, 600);
+    // Blank, so that whatever shows where it lies is what lies beneath.
+    QLabel* across = forms::addLabel(&screen, QStringLiteral("across"), QStringLiteral("　"), 0, 0, 1200, 600);
+    auto shown = [&screen](const QWidget* label) {
+        return screen.grab(label->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(forms::colourBeneath(on), QColor(192, 0, 192));
+    EXPECT_FALSE(forms::colourBeneath(across).isValid());
+
+    const QImage drawn = shown(on);
+    EXPECT_EQ(shown(on), drawn); // kept
+    EXPECT_EQ(shown(on), drawn); // copied
+    // What the caption shows is the caption alone on the tile's colour.
+    const QImage blank = [&] {
+        on->setText(QStringLiteral("　"));
+        const QImage image = shown(on);
+        on->setText(QStringLiteral("複雑 (Complex)"));
+        return image;
+    }();
+    EXPECT_EQ(blank.pixel(0, 0), qRgb(192, 0, 192));
+    EXPECT_EQ(blank.pixel(blank.width() - 1, blank.height() - 1), qRgb(192, 0, 192));
+
+    const QImage over = shown(across);
+    across->hide();
+    EXPECT_EQ(shown(across), over);
+}
