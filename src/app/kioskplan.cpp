@@ -5,6 +5,39 @@
 
 namespace app {
 
+namespace {
+
+// The toolkit keeps a window's size in scaled pixels, rounded, and turns it
+// back into the display's pixels, rounded again: at most factors a window the
+// size of the display comes back a pixel larger or smaller. The largest
+// factor, up to upTo, at which both sides come back exact; upTo where none
+// lies near.
+double exactFactor(QSize pixels, double upTo)
+{
+    constexpr double Hair = 1e-9;
+    const double w = pixels.width();
+    const double h = pixels.height();
+    const int firstWidth = int(std::ceil(w / upTo - 1e-9));
+    for (int scaledWidth = firstWidth; scaledWidth < firstWidth + 64; ++scaledWidth) {
+        // The factors at which scaledWidth comes back as w, and as many for h.
+        const double low = (w - 0.5) / scaledWidth;
+        const double high = std::min((w + 0.5) / scaledWidth, upTo);
+        for (int scaledHeight = int(std::floor(h / high)); scaledHeight <= int(std::ceil(h / low)); ++scaledHeight) {
+            const double from = std::max(low, (h - 0.5) / scaledHeight);
+            const double to = std::min(high, (h + 0.5) / scaledHeight);
+            // Just inside an edge where rounding turns (the toolkit's own
+            // arithmetic may land a hair either side of it).
+            if (to == upTo && to > from)
+                return upTo;
+            if (to - from > 2 * Hair * to)
+                return to - Hair * to;
+        }
+    }
+    return upTo;
+}
+
+} // namespace
+
 KioskFit fitToDisplay(QSize displayPixels, double displayRatio, QSize largest)
 {
     KioskFit fit;
@@ -12,8 +45,8 @@ KioskFit fitToDisplay(QSize displayPixels, double displayRatio, QSize largest)
         fit.area = displayPixels.isEmpty() ? largest : displayPixels;
         return fit;
     }
-    fit.factor = std::min(double(displayPixels.width()) / largest.width(),
-                          double(displayPixels.height()) / largest.height());
+    fit.factor = exactFactor(displayPixels, std::min(double(displayPixels.width()) / largest.width(),
+                                                     double(displayPixels.height()) / largest.height()));
     fit.toolkitScale = fit.factor / displayRatio;
     fit.area = QSize(int(std::lround(displayPixels.width() / fit.factor)),
                      int(std::lround(displayPixels.height() / fit.factor)));

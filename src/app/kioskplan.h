@@ -19,7 +19,9 @@ struct KioskFit {
 
 // One factor for every screen: the largest that lets the largest screen fit
 // on a display of displayPixels (device pixels) whose own pixel ratio is
-// displayRatio. An empty display or ratio gives factor 1.
+// displayRatio, and at which a window the size of the display keeps exactly
+// that size through the toolkit's rounding. An empty display or ratio gives
+// factor 1.
 KioskFit fitToDisplay(QSize displayPixels, double displayRatio, QSize largest = LargestScreen);
 
 // Top-left corner that centres a screen of formSize in area.

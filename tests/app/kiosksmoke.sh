@@ -37,11 +37,11 @@ xvfb-run -a -n 120 -s "-terminate -screen 0 3840x2160x24" sh -c '
   done
   [ -n "$win" ] || fail "no kiosk window"
   title_is "ミルフォーネFrontPage" || fail "the menu did not open"
-  # Covers the display; a scaled size may round one pixel past its edge.
+  # Covers the display exactly: a scaled size must not round past its edge.
   geometry=$(xdotool getwindowgeometry --shell "$win")
   eval "$geometry"
-  [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -ge 3840 ] && [ "$WIDTH" -le 3841 ] \
-    && [ "$HEIGHT" -ge 2160 ] && [ "$HEIGHT" -le 2161 ] || fail "the window does not fill the display: $geometry"
+  [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] && [ "$WIDTH" -eq 3840 ] \
+    && [ "$HEIGHT" -eq 2160 ] || fail "the window does not fill the display: $geometry"
 
   "$2" "ミルフォーネFrontPage" 10 || fail "could not ask the window to close"
   sleep 1

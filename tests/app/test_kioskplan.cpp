@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using app::IdleStep;
 using Phase = IdleStep::Phase;
 
@@ -35,6 +37,28 @@ TEST(KioskFit, OneFactorFitsTheLargestScreenOnEveryDisplay)
         EXPECT_NEAR(at.y(), c.menuAt.y(), 1);
         // The narrower screens sit centred on the same middle.
         EXPECT_EQ(app::centredIn(fit.area, QSize(760, 573)).x(), (fit.area.width() - 760) / 2);
+    }
+}
+
+// The toolkit rounds a window's size into scaled pixels and back: a window
+// the size of the display must come back exactly that size, not a pixel past
+// its edge.
+TEST(KioskFit, AWindowTheSizeOfTheDisplayKeepsItsSize)
+{
+    const QSize displays[] = {{1024, 768}, {1366, 768}, {1920, 1080}, {2560, 1440}, {3840, 2160}, {1080, 1920},
+                              {640, 480},  {800, 450},  {1280, 1024}, {1600, 900}, {2880, 1800}, {5120, 2880}};
+    for (const QSize& display : displays) {
+        for (const double ratio : {1.0, 1.25, 2.0}) {
+            SCOPED_TRACE(testing::Message() << display.width() << "x" << display.height() << " ratio " << ratio);
+            const app::KioskFit fit = app::fitToDisplay(display, ratio);
+            const double largestFits = std::min(display.width() / 792.0, display.height() / 573.0);
+            EXPECT_LE(fit.factor, largestFits);
+            EXPECT_GT(fit.factor, largestFits * 0.995); // the screens lose half a percent at most
+            const double factor = fit.toolkitScale * ratio; // as the toolkit multiplies it
+            const QSize scaled(qRound(display.width() / factor), qRound(display.height() / factor));
+            EXPECT_EQ(scaled, fit.area);
+            EXPECT_EQ(QSize(qRound(scaled.width() * factor), qRound(scaled.height() * factor)), display);
+        }
     }
 }
 
