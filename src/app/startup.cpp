@@ -8,11 +8,8 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -54,32 +51,19 @@ bool displayReachable()
 // connections that arrive meanwhile. Between the probe and the real
 // application the program has no connection of its own, so on a server that
 // serves it alone (a bare kiosk session) the real application could fail to
-// start. One extra connection, held across that moment, keeps the server up.
-class DisplayBridge {
-public:
-    DisplayBridge()
-    {
+// start. One extra connection, opened while the probe's is still there and
+// held across that moment, keeps the server up. Only on X: on Wayland no X
+// connection is opened at all.
+std::shared_ptr<void> holdXConnection()
+{
 #ifdef MIRUFONE_HAVE_XCB
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        if (qEnvironmentVariableIsSet("DISPLAY") && (platform.isEmpty() || platform.startsWith("xcb")))
-            connection_ = xcb_connect(nullptr, nullptr);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        // xcb_disconnect also frees a connection that failed.
+        return std::shared_ptr<void>(xcb_connect(nullptr, nullptr),
+                                     [](void* connection) { xcb_disconnect(static_cast<xcb_connection_t*>(connection)); });
 #endif
-    }
-    ~DisplayBridge()
-    {
-#ifdef MIRUFONE_HAVE_XCB
-        if (connection_)
-            xcb_disconnect(connection_); // also frees a connection that failed
-#endif
-    }
-    DisplayBridge(const DisplayBridge&) = delete;
-    DisplayBridge& operator=(const DisplayBridge&) = delete;
-
-private:
-#ifdef MIRUFONE_HAVE_XCB
-    xcb_connection_t* connection_ = nullptr;
-#endif
-};
+    return {};
+}
 
 // Closing an application frees the font configuration, and the toolkit loads
 // it in full first where nothing has: the display probe, which draws no text,
@@ -143,6 +127,8 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
         const QSize pixels(qRound(chosen->geometry().width() * ratio), qRound(chosen->geometry().height() * ratio));
         result.fit = fitToDisplay(pixels, ratio);
     }
+    result.platform = QGuiApplication::platformName();
+    result.heldDisplay = holdXConnection();
     fonts.lendBeforeClose();
     return result;
 }
@@ -167,14 +153,20 @@ bool keepFreedMemory()
 void useToolkitScale(double scale)
 {
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 15));
-    // The toolkit keeps glyphs up to 64 device pixels as images and draws
-    // larger ones from their outlines at every paint. Scaled up, every glyph
-    // the screens show stays kept, up to the menu's title of 78 pixels before
-    // the scale: otherwise every caption is drawn from outlines and a move
-    // costs several times as much, and the title alone took longer to draw
-    // at start-up than the rest of the menu's words together.
-    constexpr double LargestText = 80;
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(int(std::ceil(LargestText * std::max(scale, 1.0)))));
+}
+
+void choosePlatform(bool kiosk)
+{
+    // Where both are reachable (a Wayland desktop that runs X programs too),
+    // the kiosk fills the display through Wayland at its own pixels, and a
+    // window that must stand centred goes through X, where a program places
+    // its windows; each falls back to the other.
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    if (kiosk || qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    else
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 int run(int argc, char* argv[])
@@ -191,6 +183,7 @@ int run(int argc, char* argv[])
         print(stdout, versionText());
         return 0;
     case CommandLine::Outcome::Help:
+        choosePlatform(true); // the displays that --screen takes
         print(stdout, helpText(displayReachable() ? probeDisplays(argv[0], {}).names : QStringList()));
         return 0;
     case CommandLine::Outcome::Run:
@@ -198,14 +191,18 @@ int run(int argc, char* argv[])
     }
     const Options& options = line.options;
 
-    std::optional<DisplayBridge> bridge;
+    choosePlatform(options.kiosk);
+    DisplayProbe displays;
     if (options.kiosk) {
-        bridge.emplace();
-        const DisplayProbe displays = probeDisplays(argv[0], options.screen);
+        displays = probeDisplays(argv[0], options.screen);
         if (!displays.found) {
             print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
             return UsageErrorStatus;
         }
+        // The application uses the platform that the probe found, not the
+        // next one to answer.
+        if (qgetenv("QT_QPA_PLATFORM").contains(';'))
+            qputenv("QT_QPA_PLATFORM", displays.platform.toUtf8());
         useToolkitScale(displays.fit.toolkitScale);
     }
 
@@ -215,7 +212,7 @@ int run(int argc, char* argv[])
     char* qtArgv[] = {argv[0], nullptr};
     RunState state; // outlives the application, and so every screen
     QApplication application(qtArgc, qtArgv);
-    bridge.reset();
+    displays.heldDisplay.reset();
     frmIndexPage::drawPicturesAhead(); // beside the fonts' loading and the rest of the start
     setUp(application, state);
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace app {
 
@@ -14,11 +15,18 @@ struct DisplayProbe {
     QStringList names;
     bool found = false;
     KioskFit fit;
+    QString platform;                  // the toolkit's platform that answered
+    std::shared_ptr<void> heldDisplay; // an X connection to hold until the next application has its own
 };
 DisplayProbe probeDisplays(char* programName, const QString& wanted);
 
 // Makes the next application draw everything larger by scale.
 void useToolkitScale(double scale);
+
+// Picks the toolkit's platform where the session offers both Wayland and X
+// and nobody chose: Wayland for the kiosk, X for the window. Call before the
+// first application.
+void choosePlatform(bool kiosk);
 
 // Has the allocator keep what screens free for the next screen. Call first.
 // False where the allocator is not one that can be told (or refuses).
