@@ -5,16 +5,21 @@
 //   every move between screens, from the click to the target's first paint;
 //   every reaction, from the click to the screen's next paint;
 //   resident memory over 10,000 round trips and 36,000 animation ticks.
-// mirufone-scenario kiosk [RUNS] measures the same in kiosk mode on an
-// offscreen 3840 x 2160 display, against the reference shown full screen
-// there, with the round trips made by idle returns, and times a move of two
-// plain areas beside the moves.
+// mirufone-scenario kiosk [RUNS] measures kiosk mode as a shop's counter
+// shows it: on an X display of 3840 x 2160 (an Xvfb of its own), against the
+// reference shown full screen there at the kiosk's scale; start-up until the
+// menu is on the display, peak memory over the first 10 s, start-up under
+// cage (Wayland), then the moves with two plain areas beside them, and the
+// memory scenario with idle returns for the round trips.
+// mirufone-scenario kiosk-offscreen [RUNS] measures the same on Qt's
+// offscreen display of that size, without the display-only parts.
 #include "app/kiosk.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
+#include "displays.h"
 #include "probes.h"
 
 #include <QAbstractButton>
@@ -89,6 +94,10 @@ PaintWatch* watch = nullptr;
 QString platform = QStringLiteral("offscreen");
 app::KioskWindow* kiosk = nullptr;
 qint64 kioskNow = 0;
+// Kiosk runs on an X display, and the scale the kiosk draws at there.
+bool onX = false;
+bool kioskRun = false;
+double toolkitScale = 1;
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -169,56 +178,184 @@ void printRow(const char* what, const Samples& s, const char* goal)
 
 // --- start-up ------------------------------------------------------------
 
-bool probe(const QString& mode, double* ms, long* kib)
+struct ProbeResult {
+    double ms = 0;
+    long kib = 0;
+    bool shown = true; // confirmed on the display, where that is checked
+    QSize size;        // the window in device pixels, where told
+};
+
+// Reads a probe's line (see probes.h); ms stays as given where the probe
+// did not time itself.
+void readProbeLine(const QByteArray& text, ProbeResult* result)
+{
+    const QList<QByteArray> fields = text.trimmed().split(' ');
+    result->kib = fields.value(0).toLong();
+    if (fields.size() > 1)
+        result->ms = fields[1].toDouble();
+    if (fields.size() > 2)
+        result->shown = fields[2] == "1";
+    if (fields.size() > 4)
+        result->size = QSize(fields[3].toInt(), fields[4].toInt());
+}
+
+constexpr int HoldMs = 10000;
+
+// until: empty for the first paint timed from here, or "display" / "hold"
+// (see probes.h), timed by the probe from the start passed to it.
+bool probe(const QString& mode, const QByteArray& until, ProbeResult* result)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    for (const char* name : {ProbeStartVariable, ProbeUntilVariable, ProbeHoldVariable})
+        env.remove(QString::fromLatin1(name));
+    if (kioskRun) {
+        // The program finds its own scale; the reference is told the same.
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        if (mode.contains(QLatin1String("reference")))
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(toolkitScale, 'g', 15));
+    }
+    if (!until.isEmpty())
+        env.insert(QString::fromLatin1(ProbeUntilVariable), QString::fromLatin1(until));
+    if (until == "hold")
+        env.insert(QString::fromLatin1(ProbeHoldVariable), QString::number(HoldMs));
+    const qint64 start = steadyNs();
+    if (!until.isEmpty())
+        env.insert(QString::fromLatin1(ProbeStartVariable), QString::number(start));
     process.setProcessEnvironment(env);
+    if (qEnvironmentVariableIsSet("MIRUFONE_SCENARIO_TRACE"))
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
     process.start(QCoreApplication::applicationFilePath(), {mode});
-    if (!process.waitForReadyRead(20000))
-        return false;
-    *ms = t.nsecsElapsed() / 1e6;
-    *kib = process.readLine().trimmed().toLong();
+    while (!process.canReadLine())
+        if (!process.waitForReadyRead(HoldMs + 20000))
+            return false;
+    result->ms = t.nsecsElapsed() / 1e6;
+    readProbeLine(process.readLine(), result);
     process.waitForFinished(5000);
     return true;
 }
 
-void startUp(int runs)
+enum { Program, Reference };
+
+// Figures of probes run in pairs.
+struct Pairs {
+    Samples ms[2], kib[2], timeRatio, memoryRatio;
+    int shown[2] = {};
+    int pairs = 0;
+    QSize size[2];
+};
+
+Pairs inPairs(int runs, const std::function<bool(int which, ProbeResult*)>& run)
 {
-    Samples menuMs, refMs, menuKib, refKib, timeRatio, memoryRatio;
-    const QString menuProbe = kiosk ? QStringLiteral("--probe=kiosk-menu") : QStringLiteral("--probe=menu");
-    const QString referenceProbe = kiosk ? QStringLiteral("--probe=reference-full") : QStringLiteral("--probe=reference");
+    Pairs figures;
     for (int i = 0; i < runs; ++i) {
         // Each pair runs back to back, in turns which goes first: the
         // machine's speed drifts over seconds, and a ratio of one pair sees
         // one speed.
-        enum { Program, Reference };
-        double ms[2] = {};
-        long kib[2] = {};
+        ProbeResult result[2];
         const int first = i % 2 == 0 ? Program : Reference;
         bool ok = true;
         for (const int which : {first, 1 - first})
-            ok = probe(which == Reference ? referenceProbe : menuProbe, &ms[which], &kib[which]) && ok;
+            ok = run(which, &result[which]) && ok;
         if (!ok)
             continue;
-        menuMs.values.push_back(ms[Program]);
-        refMs.values.push_back(ms[Reference]);
-        menuKib.values.push_back(double(kib[Program]));
-        refKib.values.push_back(double(kib[Reference]));
-        if (ms[Reference] > 0 && kib[Reference] > 0) {
-            timeRatio.values.push_back(ms[Program] / ms[Reference]);
-            memoryRatio.values.push_back(double(kib[Program]) / double(kib[Reference]));
+        ++figures.pairs;
+        for (const int which : {Program, Reference}) {
+            figures.ms[which].values.push_back(result[which].ms);
+            figures.kib[which].values.push_back(double(result[which].kib));
+            figures.shown[which] += result[which].shown ? 1 : 0;
+            figures.size[which] = result[which].size;
         }
+        if (result[Reference].ms > 0)
+            figures.timeRatio.values.push_back(result[Program].ms / result[Reference].ms);
+        if (result[Reference].kib > 0)
+            figures.memoryRatio.values.push_back(double(result[Program].kib) / double(result[Reference].kib));
     }
-    std::printf("Start-up to the first paint (%d runs each)\n", runs);
-    std::printf("  %-34s median %8.1f ms   peak memory %7.0f KiB\n", "mirufone menu", menuMs.median(), menuKib.median());
-    std::printf("  %-34s median %8.1f ms   peak memory %7.0f KiB\n", "reference window", refMs.median(), refKib.median());
-    if (!timeRatio.values.empty())
-        std::printf("  %-34s time %.3f   memory %.3f   goal <= 1.2 each\n", "ratio (median of the pairs)",
-                    timeRatio.median(), memoryRatio.median());
+    return figures;
+}
+
+const char* const ProgramName[] = {"mirufone --kiosk", "reference window"};
+
+void startUp(int runs)
+{
+    const QString menuProbe = kiosk || kioskRun ? QStringLiteral("--probe=kiosk-menu") : QStringLiteral("--probe=menu");
+    const QString referenceProbe =
+        kiosk || kioskRun ? QStringLiteral("--probe=reference-full") : QStringLiteral("--probe=reference");
+    const QByteArray until = onX ? QByteArrayLiteral("display") : QByteArray();
+    const Pairs f = inPairs(runs, [&](int which, ProbeResult* result) {
+        return probe(which == Reference ? referenceProbe : menuProbe, until, result);
+    });
+    if (!onX) {
+        std::printf("Start-up to the first paint (%d runs each)\n", runs);
+        std::printf("  %-34s median %8.1f ms   peak memory %7.0f KiB\n", "mirufone menu", f.ms[Program].median(),
+                    f.kib[Program].median());
+        std::printf("  %-34s median %8.1f ms   peak memory %7.0f KiB\n", "reference window", f.ms[Reference].median(),
+                    f.kib[Reference].median());
+        if (!f.timeRatio.values.empty())
+            std::printf("  %-34s time %.3f   memory %.3f   goal <= 1.2 each\n", "ratio (median of the pairs)",
+                        f.timeRatio.median(), f.memoryRatio.median());
+        return;
+    }
+    std::printf("Start-up until the whole first drawing is on the X display (%d pairs)\n", f.pairs);
+    std::printf("  (process start to the server's answer after the flushed paint; each confirmed\n"
+                "  by reading the window back against its own rendering, else a later paint's)\n");
+    for (const int which : {Program, Reference})
+        std::printf("  %-34s median %8.1f ms   peak memory then %7.0f KiB   confirmed %d of %d\n",
+                    ProgramName[which], f.ms[which].median(), f.kib[which].median(), f.shown[which], f.pairs);
+    if (!f.timeRatio.values.empty())
+        std::printf("  %-34s time %.3f   goal <= 1.2\n", "ratio (median of the pairs)", f.timeRatio.median());
+}
+
+// Peak memory over the first seconds, in which the kiosk builds every screen
+// ahead: each probe lives HoldMs from its start and reads its peak then.
+void peakMemory(int runs)
+{
+    const Pairs f = inPairs(runs, [](int which, ProbeResult* result) {
+        return probe(which == Reference ? QStringLiteral("--probe=reference-full") : QStringLiteral("--probe=kiosk-menu"),
+                     "hold", result);
+    });
+    std::printf("Peak memory over the first %d s after the start (%d pairs; fewer, as each probe lives %d s)\n",
+                HoldMs / 1000, f.pairs, HoldMs / 1000);
+    for (const int which : {Program, Reference})
+        std::printf("  %-34s median %8.0f KiB\n", ProgramName[which], f.kib[which].median());
+    if (!f.memoryRatio.values.empty())
+        std::printf("  %-34s memory %.3f   goal <= 2\n", "ratio (median of the pairs)", f.memoryRatio.median());
+}
+
+// Start-up under a Wayland kiosk compositor, to the first paint.
+void underCage(int runs)
+{
+    std::printf("Start-up under cage (Wayland, nested on an Xvfb of its own), process start to the first paint\n");
+    CageProbes cage;
+    const QString why = cage.prepare(QCoreApplication::applicationFilePath(), QSize(3840, 2160));
+    if (!why.isEmpty()) {
+        std::printf("  skipped: %s\n", qPrintable(why));
+        return;
+    }
+    QString failure;
+    const Pairs f = inPairs(runs, [&](int which, ProbeResult* result) {
+        QProcessEnvironment extra;
+        if (which == Reference)
+            extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(toolkitScale, 'g', 15));
+        QByteArray line;
+        if (!cage.run(which == Reference ? QStringLiteral("--probe=reference-full") : QStringLiteral("--probe=kiosk-menu"),
+                      extra, &line, &failure))
+            return false;
+        readProbeLine(line, result);
+        return true;
+    });
+    if (f.pairs == 0) {
+        std::printf("  skipped: %s\n", qPrintable(failure));
+        return;
+    }
+    for (const int which : {Program, Reference})
+        std::printf("  %-34s median %8.1f ms   window %d x %d\n", ProgramName[which], f.ms[which].median(),
+                    f.size[which].width(), f.size[which].height());
+    std::printf("  %-34s time %.3f   goal <= 1.2   (%d pairs)\n", "ratio (median of the pairs)", f.timeRatio.median(),
+                f.pairs);
 }
 
 // --- moves ----------------------------------------------------------------
@@ -438,6 +575,8 @@ void memory(int roundTrips, int ticks)
 
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && qstrcmp(argv[1], "--probe=after-go") == 0)
+        return runAfterGo(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The reference is a plain program; the program's own runs start as it does.
@@ -453,15 +592,22 @@ int main(int argc, char* argv[])
     if (argc > 1 && qstrcmp(argv[1], "--probe=reference-full") == 0)
         return runFullScreenReferenceProbe(argc, argv);
 
-    // "kiosk [RUNS]" measures kiosk mode on a 3840 x 2160 display.
-    const bool kioskRun = argc > 1 && qstrcmp(argv[1], "kiosk") == 0;
+    // "kiosk [RUNS]" measures kiosk mode on a 3840 x 2160 X display,
+    // "kiosk-offscreen [RUNS]" on an offscreen one.
+    const QSize counterSize(3840, 2160);
+    constexpr int CounterDepth = 24;
+    const bool offscreenKiosk = argc > 1 && qstrcmp(argv[1], "kiosk-offscreen") == 0;
+    kioskRun = offscreenKiosk || (argc > 1 && qstrcmp(argv[1], "kiosk") == 0);
+    onX = kioskRun && !offscreenKiosk;
     if (kioskRun) {
         argv[1] = argv[0];
         --argc;
         ++argv;
     }
+    // Outlives the application, whose connection ends before the server.
+    VirtualDisplay counter;
     QTemporaryDir displayFolder;
-    if (kioskRun) {
+    if (offscreenKiosk) {
         const QString config = displayFolder.filePath(QStringLiteral("display.json"));
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
@@ -470,8 +616,19 @@ int main(int argc, char* argv[])
                        "logicalDpi": 96, "dpr": 1}]})");
         file.close();
         platform = QStringLiteral("offscreen:configfile=") + config;
+    } else if (onX) {
+        if (const QString why = counter.start(counterSize, CounterDepth); !why.isEmpty()) {
+            std::fprintf(stderr, "kiosk: %s (kiosk-offscreen measures without an X server)\n", qPrintable(why));
+            return 1;
+        }
+        qputenv("DISPLAY", counter.name());
+        qunsetenv("WAYLAND_DISPLAY");
+        platform = QStringLiteral("xcb");
+    }
+    if (kioskRun) {
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
-        app::useToolkitScale(app::probeDisplays(argv[0], QString()).fit.toolkitScale);
+        toolkitScale = app::probeDisplays(argv[0], QString()).fit.toolkitScale;
+        app::useToolkitScale(toolkitScale);
     }
 
     // "memory TRIPS TICKS" runs the memory scenario alone.
@@ -480,6 +637,35 @@ int main(int argc, char* argv[])
     app::RunState state;
     QApplication application(argc, argv);
     app::setUp(application, state);
+    if (kioskRun) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        std::printf("Kiosk mode on %s, %d x %d pixels, depth %d (platform %s), toolkit scale %.4f\n",
+                    onX ? qPrintable(QStringLiteral("an X display (Xvfb %1)").arg(QString::fromLatin1(counter.name())))
+                        : "an offscreen display",
+                    pixels.width(), pixels.height(), screen->depth(), qPrintable(QGuiApplication::platformName()),
+                    toolkitScale);
+        std::fflush(stdout);
+    }
+    // MIRUFONE_SCENARIO_PARTS (e.g. "moves,reactions") runs some parts only.
+    const QByteArray parts = qgetenv("MIRUFONE_SCENARIO_PARTS");
+    auto wanted = [&parts, memoryOnly](const char* part) {
+        return !memoryOnly && (parts.isEmpty() || parts.split(',').contains(part));
+    };
+    // Start-up first, while this process shows nothing on the display.
+    if (wanted("startup")) {
+        startUp(runs);
+        std::fflush(stdout);
+    }
+    if (kioskRun && wanted("peak")) {
+        peakMemory(std::min(runs, 5));
+        std::fflush(stdout);
+    }
+    if (onX && wanted("cage")) {
+        underCage(std::min(runs, 5));
+        std::fflush(stdout);
+    }
+
     std::unique_ptr<app::KioskWindow> kioskWindow;
     if (kioskRun) {
         app::KioskWindow::Settings settings;
@@ -487,7 +673,6 @@ int main(int argc, char* argv[])
         settings.state = &state;
         kioskWindow = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
         kiosk = kioskWindow.get();
-        std::printf("Kiosk mode on a 3840 x 2160 display, factor %.2f\n", kiosk->devicePixelRatioF());
         // The counter as the first customer finds it: the menu shown, and
         // what the kiosk does while it waits done.
         Navigator::moveTo(ScreenId::IndexPage);
@@ -500,21 +685,14 @@ int main(int argc, char* argv[])
     watch = &paints;
     application.installEventFilter(&paints);
 
-    if (memoryOnly) {
+    if (memoryOnly)
         memory(argc > 2 ? atoi(argv[2]) : 10000, argc > 3 ? atoi(argv[3]) : 36000);
-    } else {
-        // MIRUFONE_SCENARIO_PARTS (e.g. "moves,reactions") runs some parts only.
-        const QByteArray parts = qgetenv("MIRUFONE_SCENARIO_PARTS");
-        auto wanted = [&parts](const char* part) { return parts.isEmpty() || parts.split(',').contains(part); };
-        if (wanted("startup"))
-            startUp(runs);
-        if (wanted("moves"))
-            moves(runs);
-        if (wanted("reactions"))
-            reactions(runs);
-        if (wanted("memory"))
-            memory(10000, 36000);
-    }
+    if (wanted("moves"))
+        moves(runs);
+    if (wanted("reactions"))
+        reactions(runs);
+    if (wanted("memory"))
+        memory(10000, 36000);
     Navigator::closeAll();
     flushDeletes();
     kiosk = nullptr;
