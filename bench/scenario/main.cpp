@@ -433,6 +433,10 @@ void moves(int runs)
         {"BlendixFormula -> menu", ScreenId::Formula, "Command10"},
     };
     std::printf("Moves, click to the target's first paint (%d runs each)\n", runs);
+    // The toolkit hands a paint to the X server before it returns to the
+    // loop: on X a move's time includes that, as the floor's does.
+    if (onX)
+        std::printf("  (on X: the paint handed to the server included)\n");
     for (const Move& m : table) {
         Samples s;
         for (int i = 0; i < runs; ++i) {
@@ -687,10 +691,14 @@ int main(int argc, char* argv[])
 
     if (memoryOnly)
         memory(argc > 2 ? atoi(argv[2]) : 10000, argc > 3 ? atoi(argv[3]) : 36000);
-    if (wanted("moves"))
+    if (wanted("moves")) {
         moves(runs);
-    if (wanted("reactions"))
+        std::fflush(stdout);
+    }
+    if (wanted("reactions")) {
         reactions(runs);
+        std::fflush(stdout);
+    }
     if (wanted("memory"))
         memory(10000, 36000);
     Navigator::closeAll();
