@@ -83,9 +83,21 @@ void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QCo
         drawHere();
         return;
     }
-    const QPixmap* look = kept_.object(key);
+    // Where `at` falls within its device pixel: the look is kept drawn that
+    // far into its first pixel and copied from that pixel on, so that its
+    // copy has the very pixels that drawing it here gives.
+    const QTransform device = painter.deviceTransform();
+    const QPointF corner = device.map(at);
+    const QPointF cell(std::floor(corner.x()), std::floor(corner.y()));
+    const QPointF phase = corner - cell;
+    QByteArray phasedKey = key;
+    {
+        QDataStream out(&phasedKey, QIODevice::Append);
+        out << phase;
+    }
+    const QPixmap* look = kept_.object(phasedKey);
     if (!look) {
-        const size_t seen = qHash(key);
+        const size_t seen = qHash(phasedKey);
         if (keeping_ == Keeping::FromSecondDrawing && !drawnOnce_.contains(seen)) {
             if (drawnOnce_.size() >= 4096)
                 drawnOnce_.clear();
@@ -94,21 +106,22 @@ void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QCo
             return;
         }
         // Whole device pixels around all of it: a fractional edge is still drawn.
-        const QSizeF pixels = QSizeF(size) * ratio;
+        const QSizeF pixels = QSizeF(size) * ratio + QSizeF(phase.x(), phase.y());
         auto* made = new QPixmap(QSize(int(std::ceil(pixels.width())), int(std::ceil(pixels.height()))));
         made->setDevicePixelRatio(ratio);
         made->fill(ground.isValid() ? ground : QColor(Qt::transparent));
         QPainter p(made);
+        p.translate(phase / ratio);
         draw(p);
         p.end();
         const qint64 bytes = qint64(made->width()) * made->height() * 4;
-        if (!kept_.insert(key, made, bytes)) { // larger than all that is kept
+        if (!kept_.insert(phasedKey, made, bytes)) { // larger than all that is kept
             drawHere();
             return;
         }
-        look = kept_.object(key);
+        look = kept_.object(phasedKey);
     }
-    if (!drawAtDevicePixels(painter, at, *look, look->rect()))
+    if (!drawAtDevicePixels(painter, device.inverted().map(cell), *look, look->rect()))
         drawHere();
 }
 

@@ -520,10 +520,8 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
             group.subControls = S::SC_GroupBoxFrame | S::SC_GroupBoxLabel;
             group.textAlignment = Qt::AlignLeft;
             group.lineWidth = 1;
-            // The kept look lies on whole device pixels: the style's own
-            // drawing is moved there to compare.
-            const QPointF device = QPointF(option.rect.topLeft()) * ratio;
-            const QPointF snap = (QPointF(std::round(device.x()), std::round(device.y())) - device) / ratio;
+            // A kept look has the pixels of the style's own drawing at the
+            // same place, wherever that place falls within a device pixel.
             auto draw = [&](const QStyle& by, QPointF shift) {
                 QImage image((QSizeF(90, 50) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
                 image.setDevicePixelRatio(ratio);
@@ -538,7 +536,7 @@ TEST(Crisp, KeptLooksLookAsTheStyleDrawsThem)
             };
             // Drawn on a clear picture first and then laid on the white, the
             // edges may differ by a few steps of rounding, no more.
-            EXPECT_LE(largestDifference(draw(style, {}), draw(*fusion, snap)), 4);
+            EXPECT_LE(largestDifference(draw(style, {}), draw(*fusion, {})), 4);
         }
 }
 
