@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTimer>
+#include <cmath>
 
 using namespace forms;
 
@@ -52,11 +53,16 @@ public:
                                                 banner_.size, box_->contentsRect());
         QPainter p(box_);
         p.setClipRect(box_->contentsRect());
-        p.translate(shown.topLeft());
+        // On the whole device pixel where the box will copy the picture: the
+        // banner drawn here has the picture's very pixels.
+        const QPointF corner = p.deviceTransform().map(QPointF(shown.topLeft()));
+        p.translate(p.deviceTransform().inverted().map(QPointF(std::round(corner.x()), std::round(corner.y()))));
         app::art::drawBanner(p, banner_);
         if (!keepDue_) {
             keepDue_ = true;
             QTimer::singleShot(0, this, [this] {
+                // The box paints its picture from now on, whatever comes first.
+                box_->removeEventFilter(this);
                 box_->setPixmap(app::art::picture(banner_));
                 deleteLater();
             });
