@@ -10,8 +10,8 @@ build=${MIRUFONE_BUILD_DIR:-$here/build}
 
 runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libicu-dev libxcb1-dev libfontconfig-dev
                   fonts-ipafont-gothic fonts-ipafont-mincho)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool desktop-file-utils systemd
-               clang libclang-rt-dev)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool x11-utils desktop-file-utils systemd
+               clang libclang-rt-dev cage xwayland grim qt6-wayland iproute2)
 
 install_missing() {
     local missing=()
@@ -77,10 +77,13 @@ case "${1:-}" in
         # found as before.
         configure_and_build "$build-sanitize" Debug -DMIRUFONE_TESTS=ON -DMIRUFONE_BENCHMARKS=OFF \
             -DMIRUFONE_SANITIZE=ON
+        # The comparisons with real displays are left out here: they look at
+        # pixels, and the program's memory on a display is watched by the
+        # smoke tests.
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
         LSAN_OPTIONS=suppressions=$here/tests/lsan.supp:print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)"
+            ctest --test-dir "$build-sanitize" --output-on-failure -j "$(nproc)" -LE display
         ;;
     *)
         echo "usage: tools/dev.sh start|test" >&2

@@ -1,0 +1,163 @@
+#!/bin/sh
+# The real program on a real display server, toured through every screen by
+# clicks, each screen's picture taken from the display and compared with the
+# program's own offscreen rendering at the same ratio (displaycheck says how).
+#   ondisplay.sh MODE PROGRAM SNAPSHOT DISPLAYCHECK
+# MODE is one of
+#   kiosk-WxH     --kiosk on an X display (Xvfb) of W x H pixels, ended by Ctrl+Alt+Q
+#   desk-RATIO    the program without options in its window, QT_SCALE_FACTOR=RATIO
+#   wayland-WxH   --kiosk under cage (Wayland) nested in Xvfb, run as an
+#                 ordinary user, with DISPLAY set beside WAYLAND_DISPLAY: it
+#                 must open no X connection; then the idle return and
+#                 Ctrl+Alt+Q
+set -u
+mode=$1
+program=$2
+snapshot=$3
+check=$4
+here=$(dirname "$0")
+
+. "$here/../app/cleanenv.sh"
+pids=""
+trap 'kill $pids 2>/dev/null; rm -rf "$scratch"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+
+# Xvfb on a display number of its own; "$display" is ":N".
+start_x() {
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
+  pids="$pids $!"
+  for i in $(seq 1 100); do
+    [ -s "$scratch/displayfd" ] && break
+    sleep 0.1
+  done
+  [ -s "$scratch/displayfd" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+  display=:$(head -n 1 "$scratch/displayfd")
+}
+
+# Waits for a process to end and checks that it ended with status 0.
+ends_well() {
+  for i in $(seq 1 100); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      return $?
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+render() {
+  "$snapshot" "$@" --layout "$scratch/rendering" >/dev/null || fail "the offscreen rendering failed"
+  "$snapshot" --layout "$scratch/reference" >/dev/null || fail "the rendering at ratio 1 failed"
+}
+
+case $mode in
+  kiosk-*)
+    size=${mode#kiosk-}
+    render --display "$size"
+    start_x "$size"
+    export DISPLAY=$display
+    "$program" --kiosk & pid=$!
+    pids="$pids $pid"
+    "$check" --grab x11 --window mirufone "$scratch/rendering" "$scratch/reference" \
+      || fail "the display differs from the rendering"
+    win=$(xdotool search --classname mirufone | head -n 1)
+    xdotool windowfocus --sync "$win" key ctrl+alt+q
+    ends_well $pid || fail "Ctrl+Alt+Q did not end the kiosk with status 0"
+    ;;
+  desk-*)
+    ratio=${mode#desk-}
+    render --scale "$ratio"
+    start_x 2560x1440
+    export DISPLAY=$display
+    QT_SCALE_FACTOR=$ratio "$program" & pid=$!
+    pids="$pids $pid"
+    "$check" --grab x11 --window mirufone "$scratch/rendering" "$scratch/reference" \
+      || fail "the display differs from the rendering"
+    ;;
+  wayland-*)
+    size=${mode#wayland-}
+    render --display "$size"
+    start_x "$size"
+    export DISPLAY=$display
+    # cage refuses root: as root, run it as nobody, from a copy of the
+    # program folder that nobody can read.
+    as_user=""
+    folder=$(dirname "$program")
+    if [ "$(id -u)" -eq 0 ]; then
+      as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+      mkdir "$scratch/program"
+      find "$folder" -maxdepth 1 -type f ! -perm -u+x -exec cp {} "$scratch/program/" \;
+      cp "$program" "$scratch/program/"
+      program=$scratch/program/$(basename "$program")
+      chmod -R a+rX "$scratch"
+      chmod 700 "$scratch/runtime"
+      chown nobody "$scratch/runtime"
+    fi
+    # cage's output is a window on the X display, sized to it before the
+    # program starts, which waits for the word to go.
+    cat >"$scratch/launch.sh" <<'EOF'
+#!/bin/sh
+while [ ! -e "$1/go" ]; do sleep 0.1; done
+"$2" --kiosk --idle-seconds "$3" >"$1/program.log" 2>&1 &
+echo $! >"$1/pid"
+wait $!
+echo $? >"$1/status"
+EOF
+    chmod a+rx "$scratch/launch.sh"
+    run_in_cage() { # IDLE-SECONDS
+      rm -f "$scratch/go" "$scratch/pid" "$scratch/status"
+      chmod a+w "$scratch"
+      env XDG_RUNTIME_DIR="$scratch/runtime" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        $as_user cage -- "$scratch/launch.sh" "$scratch" "$program" "$1" >"$scratch/cage.log" 2>&1 &
+      cage=$!
+      pids="$pids $cage"
+      for i in $(seq 1 100); do
+        output=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
+        [ -n "$output" ] && break
+        sleep 0.1
+      done
+      [ -n "$output" ] || fail "cage did not open its output: $(cat "$scratch/cage.log")"
+      xdotool windowsize --sync "$output" ${size%x*} ${size#*x} windowmove --sync "$output" 0 0
+      : >"$scratch/go"
+      for i in $(seq 1 100); do
+        [ -s "$scratch/pid" ] && break
+        sleep 0.1
+      done
+      pid=$(cat "$scratch/pid")
+      export WAYLAND_DISPLAY=$(cd "$scratch/runtime" && ls | grep '^wayland-[0-9]*$' | head -n 1)
+      export XDG_RUNTIME_DIR=$scratch/runtime
+    }
+    end_cage() {
+      xdotool windowfocus --sync "$output" key ctrl+alt+q
+      for i in $(seq 1 100); do
+        [ -s "$scratch/status" ] && break
+        sleep 0.1
+      done
+      [ "$(cat "$scratch/status" 2>/dev/null)" = 0 ] || fail "Ctrl+Alt+Q did not end the kiosk with status 0"
+      wait $cage 2>/dev/null
+    }
+
+    run_in_cage 90
+    "$check" --grab wayland "$scratch/rendering" "$scratch/reference" || fail "the display differs from the rendering"
+    # No socket of the program's has an X server at its other end.
+    grep -qz '^DISPLAY=' "/proc/$pid/environ" || fail "the kiosk under cage had no DISPLAY to ignore"
+    sockets=$(ls -l "/proc/$pid/fd" | sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p')
+    [ -n "$sockets" ] || fail "the kiosk under cage has no connection at all"
+    to_x=$(ss -xn | awk -v mine="$sockets" '
+      BEGIN { n = split(mine, list, " "); for (i = 1; i <= n; i++) ours[list[i]] = 1 }
+      NR > 1 { address[$6] = $5; peer[$6] = $8 }
+      END { for (s in ours) if (address[peer[s]] ~ /X11-unix/) print s }')
+    [ -z "$to_x" ] || fail "the kiosk on Wayland holds X connections (sockets $to_x)"
+    echo "ok   no X connection on Wayland, with DISPLAY set beside WAYLAND_DISPLAY"
+    end_cage
+
+    run_in_cage 5
+    "$check" --grab wayland --idle-return "$scratch/rendering" "$scratch/reference" || fail "no idle return"
+    end_cage
+    ;;
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
+exit 0
