@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and checks the desktop entries and
-# the kiosk's user service as the desktop and systemd read them.
+# Installs the build into a scratch prefix and checks the desktop entries, the
+# kiosk's user service and its cage service as the desktop and systemd read them.
 set -eu
 cmake=$1
 build=$2
@@ -25,4 +25,14 @@ grep -qx "Restart=on-failure" "$unit"
 # A user manager of its own, so nothing of the machine's session is read.
 mkdir -m 700 "$work/runtime" "$work/config"
 XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config systemd-analyze verify --user "$unit"
-echo "desktop entries and service are valid"
+
+cage=$work/usr/lib/systemd/system/mirufone-cage@.service
+grep -qx "ExecStart=/usr/bin/cage -d -- $work/usr/bin/mirufone --kiosk --hide-cursor" "$cage" || {
+    echo "the cage service does not start the installed program in kiosk mode under cage:" >&2
+    grep ExecStart "$cage" >&2
+    exit 1
+}
+# An instance of the template, as a shop enables it.
+cp "$cage" "$work/mirufone-cage@counter.service"
+systemd-analyze verify --man=no "$work/mirufone-cage@counter.service"
+echo "desktop entries and services are valid"
