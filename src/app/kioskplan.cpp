@@ -9,9 +9,9 @@ namespace {
 
 // The toolkit keeps a window's size in scaled pixels, rounded, and turns it
 // back into the display's pixels, rounded again: at most factors a window the
-// size of the display comes back a pixel larger or smaller. The largest
-// factor, up to upTo, at which both sides come back exact; upTo where none
-// lies near.
+// size of the display comes back a pixel larger or smaller, one pixel past the
+// display's edge. The largest factor, up to upTo, at which both sides come
+// back exact; upTo where none lies near.
 double exactFactor(QSize pixels, double upTo)
 {
     constexpr double Hair = 1e-9;
@@ -19,7 +19,8 @@ double exactFactor(QSize pixels, double upTo)
     const double h = pixels.height();
     const int firstWidth = int(std::ceil(w / upTo - 1e-9));
     for (int scaledWidth = firstWidth; scaledWidth < firstWidth + 64; ++scaledWidth) {
-        // The factors at which scaledWidth comes back as w, and as many for h.
+        // The factors at which a width of scaledWidth comes back as w; among
+        // them, those at which some height comes back as h.
         const double low = (w - 0.5) / scaledWidth;
         const double high = std::min((w + 0.5) / scaledWidth, upTo);
         for (int scaledHeight = int(std::floor(h / high)); scaledHeight <= int(std::ceil(h / low)); ++scaledHeight) {
