@@ -9,7 +9,8 @@
 #   wayland-WxH   --kiosk under cage (Wayland) nested in Xvfb, run as an
 #                 ordinary user, with DISPLAY set beside WAYLAND_DISPLAY: it
 #                 must open no X connection; then the idle return and
-#                 Ctrl+Alt+Q
+#                 Ctrl+Alt+Q; last the program without options, which goes
+#                 through X
 set -u
 mode=$1
 program=$2
@@ -99,17 +100,19 @@ case $mode in
     cat >"$scratch/launch.sh" <<'EOF'
 #!/bin/sh
 while [ ! -e "$1/go" ]; do sleep 0.1; done
-"$2" --kiosk --idle-seconds "$3" >"$1/program.log" 2>&1 &
-echo $! >"$1/pid"
+folder=$1
+shift
+"$@" >"$folder/program.log" 2>&1 &
+echo $! >"$folder/pid"
 wait $!
-echo $? >"$1/status"
+echo $? >"$folder/status"
 EOF
     chmod a+rx "$scratch/launch.sh"
-    run_in_cage() { # IDLE-SECONDS
+    run_in_cage() { # PROGRAM'S OPTIONS
       rm -f "$scratch/go" "$scratch/pid" "$scratch/status"
       chmod a+w "$scratch"
       env XDG_RUNTIME_DIR="$scratch/runtime" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        $as_user cage -- "$scratch/launch.sh" "$scratch" "$program" "$1" >"$scratch/cage.log" 2>&1 &
+        $as_user cage -- "$scratch/launch.sh" "$scratch" "$program" "$@" >"$scratch/cage.log" 2>&1 &
       cage=$!
       pids="$pids $cage"
       for i in $(seq 1 100); do
@@ -138,23 +141,36 @@ EOF
       wait $cage 2>/dev/null
     }
 
-    run_in_cage 90
+    # The program's sockets that have an X server at their other end.
+    x_connections() {
+      sockets=$(ls -l "/proc/$pid/fd" 2>/dev/null | sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p')
+      ss -xn | awk -v mine="$sockets" '
+        BEGIN { n = split(mine, list, " "); for (i = 1; i <= n; i++) ours[list[i]] = 1 }
+        NR > 1 { address[$6] = $5; peer[$6] = $8 }
+        END { for (s in ours) if (address[peer[s]] ~ /X11-unix/) print s }'
+    }
+
+    run_in_cage --kiosk
     "$check" --grab wayland "$scratch/rendering" "$scratch/reference" || fail "the display differs from the rendering"
-    # No socket of the program's has an X server at its other end.
     grep -qz '^DISPLAY=' "/proc/$pid/environ" || fail "the kiosk under cage had no DISPLAY to ignore"
-    sockets=$(ls -l "/proc/$pid/fd" | sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p')
-    [ -n "$sockets" ] || fail "the kiosk under cage has no connection at all"
-    to_x=$(ss -xn | awk -v mine="$sockets" '
-      BEGIN { n = split(mine, list, " "); for (i = 1; i <= n; i++) ours[list[i]] = 1 }
-      NR > 1 { address[$6] = $5; peer[$6] = $8 }
-      END { for (s in ours) if (address[peer[s]] ~ /X11-unix/) print s }')
-    [ -z "$to_x" ] || fail "the kiosk on Wayland holds X connections (sockets $to_x)"
+    [ -z "$(x_connections)" ] || fail "the kiosk on Wayland holds X connections"
     echo "ok   no X connection on Wayland, with DISPLAY set beside WAYLAND_DISPLAY"
     end_cage
 
-    run_in_cage 5
+    run_in_cage --kiosk --idle-seconds 5
     "$check" --grab wayland --idle-return "$scratch/rendering" "$scratch/reference" || fail "no idle return"
     end_cage
+
+    # The window without options goes through X there, where it stands centred.
+    run_in_cage
+    for i in $(seq 1 100); do
+      [ -n "$(x_connections)" ] && break
+      sleep 0.1
+    done
+    [ -n "$(x_connections)" ] || fail "the window without options did not go through X beside Wayland"
+    echo "ok   the window without options goes through X beside Wayland"
+    kill "$pid"
+    wait $cage 2>/dev/null
     ;;
   *)
     fail "unknown mode $mode"
