@@ -221,7 +221,7 @@ void KioskWindow::prepareNextScreen()
                                            forms::ScreenId::Charactor, forms::ScreenId::Plofile,
                                            forms::ScreenId::Formula,   forms::ScreenId::IndexPage};
     for (const forms::ScreenId id : screens) {
-        if (forms::Navigator::prepare(id)) {
+        if (forms::Navigator::prepare(id, [this](QSize formSize) { return centredIn(size(), formSize); })) {
             QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
             return;
         }

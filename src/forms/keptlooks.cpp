@@ -86,10 +86,12 @@ void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QCo
     // Where `at` falls within its device pixel: the look is kept drawn that
     // far into its first pixel and copied from that pixel on, so that its
     // copy has the very pixels that drawing it here gives.
+    // (In 256ths, so that one place reached by other sums has one key.)
     const QTransform device = painter.deviceTransform();
-    const QPointF corner = device.map(at);
-    const QPointF cell(std::floor(corner.x()), std::floor(corner.y()));
-    const QPointF phase = corner - cell;
+    const QPointF corner = device.map(at) * 256;
+    const QPointF steps(std::round(corner.x()), std::round(corner.y()));
+    const QPointF cell(std::floor(steps.x() / 256), std::floor(steps.y() / 256));
+    const QPointF phase = steps / 256 - cell;
     QByteArray phasedKey = key;
     {
         QDataStream out(&phasedKey, QIODevice::Append);

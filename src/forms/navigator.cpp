@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
+#include <cmath>
 
 namespace forms {
 namespace {
@@ -158,7 +161,7 @@ void Navigator::endProgram()
     QCoreApplication::exit(0);
 }
 
-bool Navigator::prepare(ScreenId id)
+bool Navigator::prepare(ScreenId id, const Position& shownAt)
 {
     if (spares().contains(id))
         return false;
@@ -167,10 +170,19 @@ bool Navigator::prepare(ScreenId id)
         return false;
     if (!drawnOnce().contains(id)) {
         drawnOnce().insert(id);
+        const qreal ratio = form->devicePixelRatioF();
+        const QPointF corner = QPointF(shownAt ? shownAt(form->size()) : QPoint()) * ratio;
+        const QPointF within(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
+        QPixmap canvas((QSizeF(form->size()) * ratio).toSize() + QSize(1, 1));
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
         // Twice: a look drawn a second time is kept (see KeptLooks), so the
         // first showing copies it rather than making it.
-        (void)form->grab();
-        (void)form->grab();
+        for (int time = 0; time < 2; ++time) {
+            QPainter painter(&canvas);
+            painter.translate(within / ratio);
+            form->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
     } else {
         form->ensurePolished();
     }

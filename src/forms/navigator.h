@@ -41,9 +41,12 @@ public:
     // its Form_Load then. The first one of each screen is also drawn out of
     // sight, so that what its first showing would draw or keep for the first
     // time (pictures at the display's scale, glyphs, fonts, kept looks) is
-    // ready. Answers false where one was built already, or the screen is
-    // unknown.
-    static bool prepare(ScreenId id);
+    // ready. `shownAt` tells where a screen of a given size will lie in the
+    // window that shows it: it is drawn ahead as far into a device pixel as
+    // it will lie there, which is what its kept looks are kept for. Answers
+    // false where one was built already, or the screen is unknown.
+    using Position = std::function<QPoint(QSize)>;
+    static bool prepare(ScreenId id, const Position& shownAt = {});
 
     // Frees the screens built ahead.
     static void dropSpares();

@@ -9,6 +9,7 @@
 // where the screen lies in it, the rectangle of every control that shows text
 // or a picture, and the centre of every button, in the picture's pixels.
 #include "app/kiosk.h"
+#include "app/kioskplan.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "forms/form.h"
@@ -188,7 +189,7 @@ int main(int argc, char* argv[])
         forms::Navigator::moveTo(ScreenId::IndexPage);
         settle();
         for (ScreenId id : screens)
-            forms::Navigator::prepare(id);
+            forms::Navigator::prepare(id, [&kiosk](QSize form) { return app::centredIn(kiosk->size(), form); });
     }
     int status = 0;
     for (ScreenId id : screens) {
