@@ -3,13 +3,13 @@
 #include "app/menuart.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
+#include "forms/pixels.h"
 #include "forms/twips.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTimer>
-#include <cmath>
 
 using namespace forms;
 
@@ -55,8 +55,7 @@ public:
         p.setClipRect(box_->contentsRect());
         // On the whole device pixel where the box will copy the picture: the
         // banner drawn here has the picture's very pixels.
-        const QPointF corner = p.deviceTransform().map(QPointF(shown.topLeft()));
-        p.translate(p.deviceTransform().inverted().map(QPointF(std::round(corner.x()), std::round(corner.y()))));
+        p.translate(forms::onDevicePixel(p, QPointF(shown.topLeft())));
         app::art::drawBanner(p, banner_);
         if (!keepDue_) {
             keepDue_ = true;

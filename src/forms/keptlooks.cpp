@@ -92,11 +92,7 @@ void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QCo
     const QPointF steps(std::round(corner.x()), std::round(corner.y()));
     const QPointF cell(std::floor(steps.x() / 256), std::floor(steps.y() / 256));
     const QPointF phase = steps / 256 - cell;
-    QByteArray phasedKey = key;
-    {
-        QDataStream out(&phasedKey, QIODevice::Append);
-        out << phase;
-    }
+    const QByteArray phasedKey = key + char(steps.x() - cell.x() * 256) + char(steps.y() - cell.y() * 256);
     const QPixmap* look = kept_.object(phasedKey);
     if (!look) {
         const size_t seen = qHash(phasedKey);

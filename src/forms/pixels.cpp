@@ -66,6 +66,13 @@ bool drawOneToOne(QPainter& painter, const QPointF& at, const Picture& picture, 
 
 } // namespace
 
+QPointF onDevicePixel(const QPainter& painter, const QPointF& at)
+{
+    const QTransform device = painter.deviceTransform();
+    const QPointF corner = device.map(at);
+    return device.inverted().map(QPointF(std::round(corner.x()), std::round(corner.y())));
+}
+
 bool drawAtDevicePixels(QPainter& painter, const QPointF& at, const QPixmap& picture, const QRect& source)
 {
     return drawOneToOne(painter, at, picture, source, [&](const QRectF& target, const QRectF& from) {

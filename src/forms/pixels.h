@@ -9,6 +9,10 @@ class QPainter;
 
 namespace forms {
 
+// The logical point nearest to `at` that lies on a whole device pixel of the
+// painter's device: where a picture drawn from `at` is copied to.
+QPointF onDevicePixel(const QPainter& painter, const QPointF& at);
+
 // Draws a picture made at the painter's device pixels one to one: the part
 // `source` (in the picture's pixels) with its top-left corner at `at`
 // (logical), on the nearest whole device pixel. A picture drawn through a
