@@ -6,15 +6,16 @@ set -u
 program=$1
 
 . "$(dirname "$0")/../app/cleanenv.sh"
-trap 'kill $pid $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-pid="" xvfb=""
+. "$(dirname "$0")/xvfb.sh"
+pids=""
+trap 'kill $pids 2>/dev/null; rm -rf "$scratch"' EXIT
 status=0
 for size in 1024x768 1366x768 1920x1080 2560x1440 3840x2160 1080x1920 640x480 800x450; do
-  : >"$scratch/displayfd"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$scratch/displayfd" >/dev/null 2>&1 & xvfb=$!
-  for i in $(seq 1 100); do [ -s "$scratch/displayfd" ] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n 1 "$scratch/displayfd")
+  pids=""
+  start_x "$size"
+  export DISPLAY=$display
   "$program" --kiosk & pid=$!
+  pids="$pids $pid"
   geometry=""
   for i in $(seq 1 200); do
     win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
@@ -29,7 +30,7 @@ for size in 1024x768 1366x768 1920x1080 2560x1440 3840x2160 1080x1920 640x480 80
     echo "FAIL $size: the kiosk window is ${WIDTH}x$HEIGHT at $X,$Y" >&2
     status=1
   fi
-  kill $pid $xvfb 2>/dev/null
-  wait $pid $xvfb 2>/dev/null
+  kill $pids 2>/dev/null
+  wait $pids 2>/dev/null
 done
 exit $status

@@ -19,21 +19,10 @@ check=$4
 here=$(dirname "$0")
 
 . "$here/../app/cleanenv.sh"
+. "$here/xvfb.sh"
 pids=""
 trap 'kill $pids 2>/dev/null; rm -rf "$scratch"' EXIT
 fail() { echo "$*" >&2; exit 1; }
-
-# Xvfb on a display number of its own; "$display" is ":N".
-start_x() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
-  pids="$pids $!"
-  for i in $(seq 1 100); do
-    [ -s "$scratch/displayfd" ] && break
-    sleep 0.1
-  done
-  [ -s "$scratch/displayfd" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  display=:$(head -n 1 "$scratch/displayfd")
-}
 
 # Waits for a process to end and checks that it ended with status 0.
 ends_well() {
