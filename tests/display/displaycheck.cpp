@@ -92,11 +92,11 @@ struct Comparison {
     }
 };
 
-Comparison compare(const QImage& display, QPoint at, const Screen& expected, const QList<Control>& shows,
-                   const QRect& within, double controlLimit)
+Comparison compare(const QImage& display, QPoint at, const Screen& expected)
 {
     Comparison result;
     const QImage& picture = expected.picture;
+    const QRect within = picture.rect();
     // A pixel outside the display counts as differing.
     QImage mask(picture.size(), QImage::Format_Grayscale8);
     mask.fill(0);
@@ -115,7 +115,7 @@ Comparison compare(const QImage& display, QPoint at, const Screen& expected, con
         }
     }
     result.whole = double(count) / (qint64(within.width()) * within.height());
-    for (const Control& control : shows) {
+    for (const Control& control : expected.shows) {
         const QRect area = control.area.intersected(within);
         if (area.isEmpty())
             continue;
@@ -130,7 +130,7 @@ Comparison compare(const QImage& display, QPoint at, const Screen& expected, con
             result.worstShare = share;
             result.worst = control.name;
         }
-        if (share >= controlLimit)
+        if (share >= ControlLimit)
             result.failing << QStringLiteral("%1 %2 %").arg(control.name).arg(share * 100, 0, 'f', 2);
     }
     return result;
@@ -298,7 +298,7 @@ public:
             if (!windowClass_.isEmpty())
                 at_ = windowAt(windowClass_).value_or(QPoint());
             const QImage picture = display_.grab();
-            last = compare(picture, at_, screen, screen.shows, screen.picture.rect(), ControlLimit);
+            last = compare(picture, at_, screen);
             if (last.passes() && ++matches == 2) {
                 std::printf("ok   %s on the display: %s\n", qPrintable(screen.name), qPrintable(last.summary()));
                 return true;
@@ -320,7 +320,7 @@ public:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 30000) {
-            if (!compare(display_.grab(), at_, screen, screen.shows, screen.picture.rect(), ControlLimit).passes())
+            if (!compare(display_.grab(), at_, screen).passes())
                 return true;
             QThread::msleep(100);
         }
