@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -275,13 +276,28 @@ void KioskWindow::checkIdle()
 
 void KioskWindow::showCountdown(int secondsLeft)
 {
-    // Styled when first needed: a style sheet costs the start-up half a
-    // megabyte, and many runs never count down at all.
-    if (countdownText_->styleSheet().isEmpty())
-        countdownText_->setStyleSheet(QStringLiteral(
-            "background: rgb(255, 255, 240); color: rgb(40, 40, 40); border: 3px solid rgb(128, 128, 255);"
-            "border-radius: 8px; padding: 16px 28px; font-size: 22px; font-weight: bold;"));
-    countdownText_->setText(QStringLiteral("メニューに戻ります %1\nReturning to the menu in %1 s").arg(secondsLeft));
+    // Words read from a step away, whatever the display: a twentieth of its
+    // height. Styled when first needed: a style sheet costs the start-up half
+    // a megabyte, and many runs never count down at all.
+    const int pixels = countdownTextPixels(height());
+    const QString style = QStringLiteral(
+        "background: rgb(255, 255, 240); color: rgb(40, 40, 40); border: 3px solid rgb(128, 128, 255);"
+        "border-radius: 8px; padding: 16px 28px; font-size: %1px; font-weight: bold;")
+        .arg(pixels);
+    if (countdownText_->styleSheet() != style)
+        countdownText_->setStyleSheet(style);
+    const QString text = QStringLiteral("メニューに戻ります %1\nReturning to the menu in %1 s\n"
+                                        "画面に触れると続けられます\nTouch the screen to continue")
+                             .arg(secondsLeft);
+    // A narrow (portrait) display wraps the lines rather than make them smaller.
+    QFont font = countdownText_->font();
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    const int room = width() * 9 / 10;
+    const bool wrap = QFontMetrics(font).boundingRect(QRect(), 0, text).width() + 2 * 28 > room;
+    countdownText_->setWordWrap(wrap);
+    countdownText_->setMaximumWidth(wrap ? room : QWIDGETSIZE_MAX);
+    countdownText_->setText(text);
     if (!countdown_->isVisible()) {
         countdown_->setGeometry(rect());
         countdown_->raise();

@@ -79,4 +79,6 @@ IdleStep idleStep(int idleSeconds, qint64 idleMs)
     return step;
 }
 
+int countdownTextPixels(int windowHeight) { return std::max(22, windowHeight / 20); }
+
 } // namespace app

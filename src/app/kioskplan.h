@@ -36,10 +36,15 @@ struct IdleStep {
     qint64 nextCheckMs = 0; // when to look again; never under a second
 };
 
-// The countdown covers the last ten seconds, or the whole idle time when shorter.
-inline constexpr int CountdownSeconds = 10;
+// The countdown covers the last twenty seconds, or the whole idle time when
+// shorter: time enough for a slow reader to see it and touch the screen.
+inline constexpr int CountdownSeconds = 20;
 inline constexpr qint64 ShortestCheckMs = 1000;
 
 IdleStep idleStep(int idleSeconds, qint64 idleMs);
+
+// The countdown's letters on a window of windowHeight pixels: a twentieth of
+// it, never under 22.
+int countdownTextPixels(int windowHeight);
 
 } // namespace app

@@ -254,23 +254,27 @@ TEST_F(Kiosk, ATouchOnTheSurroundDoesNothing)
     EXPECT_EQ(ends, 0);
 }
 
-TEST_F(Kiosk, CountdownComesForTheLastTenSecondsThenTheMenu)
+TEST_F(Kiosk, CountdownComesForTheLastTwentySecondsSaysHowToStayThenTheMenu)
 {
     touchDesignCentre(QStringLiteral("Command2"));
     ASSERT_EQ(screen(), QStringLiteral("frmSeikaku"));
     ASSERT_TRUE(idleTimer()->isActive());
-    EXPECT_EQ(idleTimer()->interval(), 80000);
+    EXPECT_EQ(idleTimer()->interval(), 70000);
 
-    idleFor(79);
+    idleFor(69);
     EXPECT_FALSE(countdownShown());
     idleFor(1);
     ASSERT_TRUE(countdownShown());
-    EXPECT_EQ(countdownText(), QStringLiteral("メニューに戻ります 10\nReturning to the menu in 10 s"));
-    // Styled when it first shows, as large bold words readable from afar.
-    const QFont words = window->findChild<QLabel*>(QStringLiteral("kioskCountdownText"))->font();
-    EXPECT_TRUE(words.bold());
-    EXPECT_EQ(words.pixelSize(), 22);
-    idleFor(9);
+    EXPECT_EQ(countdownText(), QStringLiteral("メニューに戻ります 20\nReturning to the menu in 20 s\n"
+                                              "画面に触れると続けられます\nTouch the screen to continue"));
+    // Large bold words, readable from afar: at least 4 % of the display's height.
+    auto* label = window->findChild<QLabel*>(QStringLiteral("kioskCountdownText"));
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_GE(label->font().pixelSize() * window->devicePixelRatioF(), 0.04 * 2160);
+    // Every line whole on the display.
+    EXPECT_TRUE(window->rect().contains(QRect(label->mapTo(window.get(), QPoint(0, 0)), label->size())));
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("Returning to the menu in 20 s")));
+    idleFor(19);
     EXPECT_TRUE(countdownText().startsWith(QStringLiteral("メニューに戻ります 1\n")));
     EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
     EXPECT_GE(idleTimer()->interval(), 1000);
@@ -285,14 +289,17 @@ TEST_F(Kiosk, CountdownComesForTheLastTenSecondsThenTheMenu)
 TEST_F(Kiosk, ATouchDuringTheCountdownOnlyRemovesItAndStartsTheTimeAgain)
 {
     touchDesignCentre(QStringLiteral("Command2"));
-    idleFor(85);
-    ASSERT_TRUE(countdownShown());
-    // Even a touch on the return button only ends the countdown.
-    touchDesignCentre(QStringLiteral("Command10"));
-    EXPECT_FALSE(countdownShown());
-    EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
-    EXPECT_EQ(idleTimer()->interval(), 80000);
-    idleFor(80);
+    // As often as the customer likes.
+    for (int round = 0; round < 3; ++round) {
+        idleFor(round == 0 ? 85 : 70);
+        ASSERT_TRUE(countdownShown()) << round;
+        // Even a touch on the return button only ends the countdown.
+        touchDesignCentre(QStringLiteral("Command10"));
+        EXPECT_FALSE(countdownShown());
+        EXPECT_EQ(screen(), QStringLiteral("frmSeikaku"));
+        EXPECT_EQ(idleTimer()->interval(), 70000);
+    }
+    idleFor(70);
     EXPECT_TRUE(countdownShown());
     // A key counts as much as a touch.
     window->activateWindow();

@@ -75,23 +75,23 @@ TEST(IdleStep, QuietThenCountdownThenReturn)
 {
     struct Case { int seconds; qint64 idleMs; Phase phase; int shows; qint64 next; };
     const Case cases[] = {
-        {90, 0, Phase::Quiet, 0, 80000},
-        {90, 79000, Phase::Quiet, 0, 1000},
-        {90, 79500, Phase::Quiet, 0, 1000},      // never looks again sooner than a second
-        {90, 80000, Phase::Countdown, 10, 1000},
-        {90, 80400, Phase::Countdown, 10, 1000},
-        {90, 81000, Phase::Countdown, 9, 1000},
+        {90, 0, Phase::Quiet, 0, 70000},
+        {90, 69000, Phase::Quiet, 0, 1000},
+        {90, 69500, Phase::Quiet, 0, 1000},      // never looks again sooner than a second
+        {90, 70000, Phase::Countdown, 20, 1000},
+        {90, 70400, Phase::Countdown, 20, 1000},
+        {90, 71000, Phase::Countdown, 19, 1000},
         {90, 89000, Phase::Countdown, 1, 1000},
         {90, 89999, Phase::Countdown, 1, 1000},
         {90, 90000, Phase::Return, 0, 0},
         {90, 500000, Phase::Return, 0, 0},
-        {5, 0, Phase::Countdown, 5, 1000},       // shorter than ten seconds: all of it counts down
+        {5, 0, Phase::Countdown, 5, 1000},       // shorter than twenty seconds: all of it counts down
         {5, 4000, Phase::Countdown, 1, 1000},
         {5, 5000, Phase::Return, 0, 0},
-        {10, 0, Phase::Countdown, 10, 1000},
-        {11, 0, Phase::Quiet, 0, 1000},
-        {3600, 0, Phase::Quiet, 0, 3590000},
-        {90, -5000, Phase::Quiet, 0, 80000},     // a clock that went back counts as fresh input
+        {20, 0, Phase::Countdown, 20, 1000},
+        {21, 0, Phase::Quiet, 0, 1000},
+        {3600, 0, Phase::Quiet, 0, 3580000},
+        {90, -5000, Phase::Quiet, 0, 70000},     // a clock that went back counts as fresh input
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s, idle " << c.idleMs << " ms");
