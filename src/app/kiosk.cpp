@@ -59,6 +59,15 @@ void returnFreeMemory()
 #endif
 }
 
+// A display's size in its own pixels; empty for none.
+QSize devicePixels(const QScreen* screen)
+{
+    if (!screen)
+        return {};
+    const double ratio = screen->devicePixelRatio();
+    return QSize(qRound(screen->geometry().width() * ratio), qRound(screen->geometry().height() * ratio));
+}
+
 bool startsATouch(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin
@@ -155,6 +164,11 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 
     qApp->installEventFilter(this);
     forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
+
+    filled_ = screen;
+    startedPixels_ = devicePixels(screen);
+    startedRatio_ = screen ? screen->devicePixelRatio() : 0;
+    watchDisplays();
 }
 
 KioskWindow::~KioskWindow()
@@ -233,6 +247,63 @@ void KioskWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layOut();
+}
+
+void KioskWindow::watchDisplays()
+{
+    displaySettle_.setObjectName(QStringLiteral("displaySettle"));
+    displaySettle_.setParent(this);
+    displaySettle_.setSingleShot(true);
+    displaySettle_.setInterval(DisplaySettleMs);
+    connect(&displaySettle_, &QTimer::timeout, this, &KioskWindow::checkDisplay);
+    const auto settle = [this] { displaySettle_.start(); };
+    const auto watch = [this, settle](QScreen* screen) { connect(screen, &QScreen::geometryChanged, this, settle); };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [watch, settle](QScreen* screen) {
+        watch(screen);
+        settle();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this, settle](QScreen* screen) {
+        if (screen == filled_)
+            displayGone_ = true;
+        settle();
+    });
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, settle);
+}
+
+QScreen* KioskWindow::displayToFill() const
+{
+    if (settings_.screenName.isEmpty())
+        return QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == settings_.screenName)
+            return screen;
+    return nullptr;
+}
+
+void KioskWindow::checkDisplay()
+{
+    QScreen* screen = displayToFill();
+    const QSize pixels = devicePixels(screen);
+    switch (displayChange(startedPixels_, startedRatio_, pixels, screen ? screen->devicePixelRatio() : 0, displayGone_)) {
+    case DisplayChange::Keep:
+        return;
+    case DisplayChange::Wait:
+        if (!displayGone_)
+            qInfo("kiosk: no display to fill; waiting for one");
+        displayGone_ = true;
+        return;
+    case DisplayChange::StartAgain:
+        qInfo("kiosk: the display is now %dx%d; starting again to fit it", pixels.width(), pixels.height());
+        if (settings_.startAgain) {
+            settings_.startAgain();
+        } else {
+            startAgainRequested_ = true;
+            QCoreApplication::exit(0);
+        }
+        return;
+    }
 }
 
 void KioskWindow::closeEvent(QCloseEvent* event)

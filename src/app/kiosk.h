@@ -29,6 +29,8 @@ public:
         std::function<qint64()> clock;       // milliseconds; a steady clock when empty
         std::function<void()> endProgram;    // the navigator's end when empty
         RunState* state = nullptr;           // what an idle return forgets of the last customer
+        QString screenName;                  // the display to fill; empty: the primary one
+        std::function<void()> startAgain;    // fits a changed display; empty: ends the run, asking for a new start
     };
 
     // Takes over where the navigator shows screens, until destroyed.
@@ -40,6 +42,13 @@ public:
 
     // How long the end button must be held.
     static constexpr int HoldMs = 3000;
+
+    // Whether the run ended to start again on a display that changed.
+    bool startAgainRequested() const { return startAgainRequested_; }
+
+    // How long the displays must stay as they are before the kiosk fits them:
+    // a monitor being plugged in or set up changes several times in a row.
+    static constexpr int DisplaySettleMs = 2000;
 
     // The surrounding area's colour.
     static const QColor Surround;
@@ -62,6 +71,9 @@ private:
     void end();
     void prepareNextScreen();
     qint64 now() const;
+    void watchDisplays();
+    void checkDisplay();
+    QScreen* displayToFill() const;
 
     Settings settings_;
     QPointer<forms::Form> form_;
@@ -74,6 +86,12 @@ private:
     QPointer<QWidget> holdSign_;
     QVariantAnimation* holdProgress_ = nullptr;
     bool sparesDue_ = true; // screens to build ahead once the open one is painted
+    QTimer displaySettle_;
+    QPointer<QScreen> filled_;
+    QSize startedPixels_;
+    double startedRatio_ = 0;
+    bool displayGone_ = false;
+    bool startAgainRequested_ = false;
 };
 
 } // namespace app

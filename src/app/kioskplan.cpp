@@ -79,6 +79,17 @@ IdleStep idleStep(int idleSeconds, qint64 idleMs)
     return step;
 }
 
+DisplayChange displayChange(QSize startedPixels, double startedRatio, QSize nowPixels, double nowRatio, bool goneMeanwhile)
+{
+    if (nowPixels.isEmpty() || !(nowRatio > 0))
+        return DisplayChange::Wait;
+    // Back after it was gone: whatever its size, the window that stayed lost
+    // its place on it.
+    if (goneMeanwhile || nowPixels != startedPixels || !qFuzzyCompare(nowRatio, startedRatio))
+        return DisplayChange::StartAgain;
+    return DisplayChange::Keep;
+}
+
 int countdownTextPixels(int windowHeight) { return std::max(22, windowHeight / 20); }
 
 } // namespace app

@@ -43,6 +43,13 @@ inline constexpr qint64 ShortestCheckMs = 1000;
 
 IdleStep idleStep(int idleSeconds, qint64 idleMs);
 
+// What the kiosk does when the display it fills may have changed, judged from
+// the display's device pixels and ratio when it started, what they are now
+// (empty: no display at all), and whether it was gone meanwhile. The toolkit
+// keeps its scale for the whole run, so a new fit means starting again.
+enum class DisplayChange { Keep, Wait, StartAgain };
+DisplayChange displayChange(QSize startedPixels, double startedRatio, QSize nowPixels, double nowRatio, bool goneMeanwhile);
+
 // The countdown's letters on a window of windowHeight pixels: a twentieth of
 // it, never under 22.
 int countdownTextPixels(int windowHeight);

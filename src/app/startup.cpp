@@ -7,9 +7,19 @@
 #include "forms/navigator.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#else
+#include <QProcess>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -95,6 +105,30 @@ public:
         }
 #endif
     }
+};
+
+// What the start sets in the environment for the toolkit, kept as it was so
+// that a start again chooses afresh.
+class StartEnvironment {
+public:
+    void restore() const
+    {
+        for (const Variable& v : variables_) {
+            if (v.set)
+                qputenv(v.name, v.value);
+            else
+                qunsetenv(v.name);
+        }
+    }
+
+private:
+    struct Variable {
+        explicit Variable(const char* n) : name(n), set(qEnvironmentVariableIsSet(n)), value(qgetenv(n)) {}
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    const Variable variables_[2] = {Variable("QT_QPA_PLATFORM"), Variable("QT_SCALE_FACTOR")};
 };
 
 void print(std::FILE* to, const QString& text)
@@ -191,6 +225,7 @@ int run(int argc, char* argv[])
     }
     const Options& options = line.options;
 
+    const StartEnvironment environment;
     choosePlatform(options.kiosk);
     DisplayProbe displays;
     if (options.kiosk) {
@@ -206,30 +241,53 @@ int run(int argc, char* argv[])
         useToolkitScale(displays.fit.toolkitScale);
     }
 
-    // The toolkit sees the program's name only: none of its own options
-    // (-reverse, -stylesheet, ...) can change the screens.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    RunState state; // outlives the application, and so every screen
-    QApplication application(qtArgc, qtArgv);
-    displays.heldDisplay.reset();
-    frmIndexPage::drawPicturesAhead(); // beside the fonts' loading and the rest of the start
-    setUp(application, state);
+    bool again = false;
+    QByteArray self;
+    int status = 0;
+    {
+        // The toolkit sees the program's name only: none of its own options
+        // (-reverse, -stylesheet, ...) can change the screens.
+        int qtArgc = 1;
+        char* qtArgv[] = {argv[0], nullptr};
+        RunState state; // outlives the application, and so every screen
+        QApplication application(qtArgc, qtArgv);
+        displays.heldDisplay.reset();
+        frmIndexPage::drawPicturesAhead(); // beside the fonts' loading and the rest of the start
+        setUp(application, state);
 
-    std::unique_ptr<KioskWindow> kiosk;
-    if (options.kiosk) {
-        KioskWindow::Settings settings;
-        settings.idleSeconds = options.idleSeconds;
-        settings.state = &state;
-        kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
-        if (options.hideCursor)
-            QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        std::unique_ptr<KioskWindow> kiosk;
+        if (options.kiosk) {
+            KioskWindow::Settings settings;
+            settings.idleSeconds = options.idleSeconds;
+            settings.state = &state;
+            settings.screenName = options.screen;
+            kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
+            if (options.hideCursor)
+                QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        }
+        forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+        status = application.exec();
+        again = kiosk && kiosk->startAgainRequested();
+        self = QFile::encodeName(QCoreApplication::applicationFilePath());
+        forms::Navigator::closeAll();
+        kiosk.reset();
     }
-    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
-    const int status = application.exec();
-    forms::Navigator::closeAll();
-    kiosk.reset();
-    return status;
+    if (!again)
+        return status;
+    // The display changed: the same program from its start, with the same
+    // options, fits the display it has now.
+    environment.restore();
+#ifdef Q_OS_UNIX
+    // In place: the same process, so a service watching it sees no end.
+    execv(self.constData(), argv);
+    print(stderr, QStringLiteral("mirufone: could not start again: %1\n").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return EXIT_FAILURE;
+#else
+    QStringList options;
+    for (int i = 1; i < argc; ++i)
+        options << QString::fromLocal8Bit(argv[i]);
+    return QProcess::startDetached(QFile::decodeName(self), options) ? 0 : EXIT_FAILURE;
+#endif
 }
 
 } // namespace app

@@ -104,3 +104,25 @@ TEST(IdleStep, QuietThenCountdownThenReturn)
         }
     }
 }
+
+TEST(DisplayChange, AnotherSizeOrRatioOrAReturnStartsAgainNoDisplayWaits)
+{
+    using app::DisplayChange;
+    const QSize fourK(3840, 2160);
+    struct Case { QSize now; double ratio; bool gone; DisplayChange change; };
+    const Case cases[] = {
+        {fourK, 1, false, DisplayChange::Keep},
+        {QSize(1920, 1080), 1, false, DisplayChange::StartAgain},
+        {QSize(2160, 3840), 1, false, DisplayChange::StartAgain}, // turned to portrait
+        {fourK, 2, false, DisplayChange::StartAgain},             // the desktop's scale changed
+        {fourK, 1, true, DisplayChange::StartAgain},              // unplugged and back
+        {QSize(), 1, false, DisplayChange::Wait},                  // no output at all
+        {QSize(0, 2160), 1, true, DisplayChange::Wait},
+        {fourK, 0, false, DisplayChange::Wait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.now.width() << "x" << c.now.height() << " at " << c.ratio
+                                        << (c.gone ? ", gone meanwhile" : ""));
+        EXPECT_EQ(app::displayChange(fourK, 1, c.now, c.ratio, c.gone), c.change);
+    }
+}

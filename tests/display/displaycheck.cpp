@@ -12,6 +12,7 @@
 //                        rendering lies where it is; without it the rendering
 //                        is the whole display
 //   --idle-return        open the lucky draw, then wait for the menu
+//   --open-lucky         open the lucky draw and leave it open
 // Input goes to $DISPLAY through xdotool in either case.
 #include <QCoreApplication>
 #include <QDir>
@@ -354,6 +355,7 @@ int main(int argc, char* argv[])
     QStringList args = application.arguments().mid(1);
     bool wayland = false;
     bool idleReturn = false;
+    bool openLucky = false;
     QString windowClass;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
@@ -363,11 +365,13 @@ int main(int argc, char* argv[])
             windowClass = args.takeFirst();
         else if (option == QLatin1String("--idle-return"))
             idleReturn = true;
+        else if (option == QLatin1String("--open-lucky"))
+            openLucky = true;
         else
             args.clear();
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] RENDERING REFERENCE\n");
+        std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] [--open-lucky] RENDERING REFERENCE\n");
         return 2;
     }
     const QStringList names = {QStringLiteral("frmIndexPage"),   QStringLiteral("frmLucky"),
@@ -402,6 +406,8 @@ int main(int argc, char* argv[])
         std::printf("%s the lucky draw left alone returns to the menu\n", returned ? "ok  " : "FAIL");
         return returned ? 0 : 1;
     }
+    if (openLucky)
+        return passed && tour.click(menu, QStringLiteral("Command1")) && tour.shows(screens[names[1]]) ? 0 : 1;
     // From the menu to each screen and back; the recipe screen from the profile.
     struct Step { QString from, button, to; };
     const Step steps[] = {

@@ -11,6 +11,9 @@
 #                 must open no X connection; then the idle return and
 #                 Ctrl+Alt+Q; last the program without options, which goes
 #                 through X
+#   refit-WxH     --kiosk under cage nested in Xvfb, its output first
+#                 1920 x 1080 with the lucky draw open, then made W x H: the
+#                 same process fits the new size, back at the menu
 set -u
 mode=$1
 program=$2
@@ -65,10 +68,15 @@ case $mode in
     "$check" --grab x11 --window mirufone "$scratch/rendering" "$scratch/reference" \
       || fail "the display differs from the rendering"
     ;;
-  wayland-*)
-    size=${mode#wayland-}
+  wayland-*|refit-*)
+    size=${mode#*-}
     render --display "$size"
     start_x "$size"
+    if [ "${mode%%-*}" = refit ]; then
+      final=$size
+      size=1920x1080
+      "$snapshot" --display "$size" --layout "$scratch/first" >/dev/null || fail "the rendering at $size failed"
+    fi
     export DISPLAY=$display
     # cage refuses root: as root, run it as nobody, from a copy of the
     # program folder that nobody can read.
@@ -138,6 +146,18 @@ EOF
         NR > 1 { address[$6] = $5; peer[$6] = $8 }
         END { for (s in ours) if (address[peer[s]] ~ /X11-unix/) print s }'
     }
+
+    if [ -n "${final:-}" ]; then
+      run_in_cage --kiosk
+      "$check" --grab wayland --open-lucky "$scratch/first" "$scratch/reference" || fail "the kiosk at $size differs"
+      xdotool windowsize --sync "$output" ${final%x*} ${final#*x}
+      "$check" --grab wayland "$scratch/rendering" "$scratch/reference" \
+        || fail "the kiosk did not fit the display made $final: $(cat "$scratch/program.log")"
+      kill -0 "$pid" 2>/dev/null || fail "the kiosk's process did not stay"
+      grep -q "starting again" "$scratch/program.log" || fail "no word of the display change: $(cat "$scratch/program.log")"
+      end_cage
+      exit 0
+    fi
 
     run_in_cage --kiosk
     "$check" --grab wayland "$scratch/rendering" "$scratch/reference" || fail "the display differs from the rendering"
