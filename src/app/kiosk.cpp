@@ -150,7 +150,10 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 
     auto* staffEnd = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Q), this);
     staffEnd->setContext(Qt::ApplicationShortcut);
-    connect(staffEnd, &QShortcut::activated, this, &KioskWindow::end);
+    connect(staffEnd, &QShortcut::activated, this, [this] {
+        emit endingBy(QStringLiteral("Ctrl+Alt+Q"));
+        end();
+    });
 
     qApp->installEventFilter(this);
     forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
@@ -179,6 +182,7 @@ void KioskWindow::place(forms::Form* form)
     layOut();
     form->show();
     countdown_->raise();
+    emit screenOpened(form->objectName());
     if (form->objectName() == MenuName) {
         // Nothing to forget on the menu: no timer runs there at all.
         idleTimer_.stop();
@@ -309,6 +313,7 @@ void KioskWindow::returnToMenu()
         back->click();
     if (forms::Navigator::current() == form)
         forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    emit idleReturned();
     // The next customer starts from nothing: not even the last profile.
     if (settings_.state)
         settings_.state->blend = blend::BlendState{};
@@ -370,8 +375,10 @@ void KioskWindow::endHeld()
     if (holdSign_)
         holdSign_->hide();
     // Slid off the button before the time was up: not held.
-    if (endButton_ && endButton_->isDown())
+    if (endButton_ && endButton_->isDown()) {
+        emit endingBy(QStringLiteral("the held おわり button"));
         end();
+    }
 }
 
 void KioskWindow::end()

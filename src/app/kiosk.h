@@ -44,6 +44,13 @@ public:
     // The surrounding area's colour.
     static const QColor Surround;
 
+signals:
+    // For what watches the counter: a screen was placed (by its objectName),
+    // the idle time brought the menu back, staff end the program this way.
+    void screenOpened(const QString& name);
+    void idleReturned();
+    void endingBy(const QString& how);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/counter.h"
 #include "app/frmIndexPage.h"
 #include "app/kiosk.h"
 #include "app/program.h"
@@ -217,17 +218,22 @@ int run(int argc, char* argv[])
     setUp(application, state);
 
     std::unique_ptr<KioskWindow> kiosk;
+    std::unique_ptr<CounterSupervision> counter;
     if (options.kiosk) {
         KioskWindow::Settings settings;
         settings.idleSeconds = options.idleSeconds;
         settings.state = &state;
         kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
+        counter = std::make_unique<CounterSupervision>(
+            *kiosk, screenNamed(options.screen),
+            CounterSupervision::Settings{displays.fit.factor, options.idleSeconds, std::chrono::hours(1)});
         if (options.hideCursor)
             QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     }
     forms::Navigator::moveTo(forms::ScreenId::IndexPage);
     const int status = application.exec();
     forms::Navigator::closeAll();
+    counter.reset();
     kiosk.reset();
     return status;
 }
