@@ -50,7 +50,8 @@ HourlyCount::HourlyCount(std::chrono::milliseconds period, QObject* parent)
     , period_(period)
 {
     timer_.setParent(this);
-    timer_.setTimerType(Qt::CoarseTimer);
+    // On the hour to the second, not within the few minutes a coarse timer may slip.
+    timer_.setTimerType(period_ >= std::chrono::minutes(1) ? Qt::VeryCoarseTimer : Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &HourlyCount::report);
     timer_.start(period_);
 }
