@@ -1,5 +1,6 @@
 #include "app/kiosk.h"
 
+#include "app/counterlog.h"
 #include "app/kioskplan.h"
 #include "app/program.h"
 #include "forms/form.h"
@@ -59,15 +60,6 @@ void returnFreeMemory()
 #endif
 }
 
-// A display's size in its own pixels; empty for none.
-QSize devicePixels(const QScreen* screen)
-{
-    if (!screen)
-        return {};
-    const double ratio = screen->devicePixelRatio();
-    return QSize(qRound(screen->geometry().width() * ratio), qRound(screen->geometry().height() * ratio));
-}
-
 bool startsATouch(QEvent::Type type)
 {
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::TouchBegin
@@ -105,6 +97,15 @@ protected:
 } // namespace
 
 const QColor KioskWindow::Surround(46, 52, 64);
+
+QSize devicePixels(const QScreen* screen)
+{
+    if (!screen)
+        return {};
+    // The toolkit's scale divides the geometry by what it multiplies the ratio with.
+    const double ratio = screen->devicePixelRatio();
+    return QSize(qRound(screen->geometry().width() * ratio), qRound(screen->geometry().height() * ratio));
+}
 
 KioskWindow::KioskWindow(Settings settings, QScreen* screen)
     : settings_(std::move(settings))
@@ -160,7 +161,10 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 
     auto* staffEnd = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Q), this);
     staffEnd->setContext(Qt::ApplicationShortcut);
-    connect(staffEnd, &QShortcut::activated, this, &KioskWindow::end);
+    connect(staffEnd, &QShortcut::activated, this, [this] {
+        emit endingBy(QStringLiteral("Ctrl+Alt+Q"));
+        end();
+    });
 
     qApp->installEventFilter(this);
     forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
@@ -194,6 +198,7 @@ void KioskWindow::place(forms::Form* form)
     layOut();
     form->show();
     countdown_->raise();
+    emit screenOpened(form->objectName());
     if (form->objectName() == MenuName) {
         // Nothing to forget on the menu: no timer runs there at all.
         idleTimer_.stop();
@@ -291,11 +296,11 @@ void KioskWindow::checkDisplay()
         return;
     case DisplayChange::Wait:
         if (!displayGone_)
-            qInfo("kiosk: no display to fill; waiting for one");
+            qCInfo(lcCounter, "no display to fill; waiting for one");
         displayGone_ = true;
         return;
     case DisplayChange::StartAgain:
-        qInfo("kiosk: the display is now %dx%d; starting again to fit it", pixels.width(), pixels.height());
+        qCInfo(lcCounter, "the display is now %d x %d: starting again to fit it", pixels.width(), pixels.height());
         if (settings_.startAgain) {
             settings_.startAgain();
         } else {
@@ -396,6 +401,7 @@ void KioskWindow::returnToMenu()
         back->click();
     if (forms::Navigator::current() == form)
         forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    emit idleReturned();
     // The next customer starts from nothing: not even the last profile.
     if (settings_.state)
         settings_.state->blend = blend::BlendState{};
@@ -457,8 +463,10 @@ void KioskWindow::endHeld()
     if (holdSign_)
         holdSign_->hide();
     // Slid off the button before the time was up: not held.
-    if (endButton_ && endButton_->isDown())
+    if (endButton_ && endButton_->isDown()) {
+        emit endingBy(QStringLiteral("the held おわり button"));
         end();
+    }
 }
 
 void KioskWindow::end()

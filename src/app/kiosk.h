@@ -18,6 +18,10 @@ namespace app {
 
 struct RunState;
 
+// A display's size in its own pixels, whatever scale the toolkit draws at;
+// empty for none.
+QSize devicePixels(const QScreen* screen);
+
 // Kiosk mode: one frameless full-screen window that shows every screen,
 // centred on a calm colour, returns to the menu when a customer walks away,
 // and lets only staff end the program.
@@ -52,6 +56,13 @@ public:
 
     // The surrounding area's colour.
     static const QColor Surround;
+
+signals:
+    // For what watches the counter: a screen was placed (by its objectName),
+    // the idle time brought the menu back, staff end the program this way.
+    void screenOpened(const QString& name);
+    void idleReturned();
+    void endingBy(const QString& how);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

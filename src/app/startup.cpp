@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
+#include "app/counter.h"
 #include "app/frmIndexPage.h"
 #include "app/kiosk.h"
 #include "app/program.h"
@@ -256,12 +257,16 @@ int run(int argc, char* argv[])
         setUp(application, state);
 
         std::unique_ptr<KioskWindow> kiosk;
+        std::unique_ptr<CounterSupervision> counter;
         if (options.kiosk) {
             KioskWindow::Settings settings;
             settings.idleSeconds = options.idleSeconds;
             settings.state = &state;
             settings.screenName = options.screen;
             kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
+            counter = std::make_unique<CounterSupervision>(
+                *kiosk, screenNamed(options.screen),
+                CounterSupervision::Settings{displays.fit.factor, options.idleSeconds, std::chrono::hours(1)});
             if (options.hideCursor)
                 QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         }
@@ -270,6 +275,7 @@ int run(int argc, char* argv[])
         again = kiosk && kiosk->startAgainRequested();
         self = QFile::encodeName(QCoreApplication::applicationFilePath());
         forms::Navigator::closeAll();
+        counter.reset();
         kiosk.reset();
     }
     if (!again)

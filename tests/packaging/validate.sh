@@ -22,6 +22,14 @@ grep -qx "ExecStart=$work/usr/bin/mirufone --kiosk --hide-cursor" "$unit" || {
     exit 1
 }
 grep -qx "Restart=on-failure" "$unit"
+# A program that hangs is ended and started again, as one that fails is.
+for file in "$unit" "$work/usr/lib/systemd/system/mirufone-cage@.service"; do
+    for line in Type=notify WatchdogSec=30 Restart=on-failure; do
+        grep -qx "$line" "$file" || { echo "$(basename "$file") lacks $line" >&2; exit 1; }
+    done
+done
+grep -qx "NotifyAccess=main" "$unit"
+grep -qx "NotifyAccess=all" "$work/usr/lib/systemd/system/mirufone-cage@.service"
 # A user manager of its own, so nothing of the machine's session is read.
 mkdir -m 700 "$work/runtime" "$work/config"
 XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config systemd-analyze verify --user "$unit"
