@@ -2,6 +2,7 @@
 
 #include "app/kioskplan.h"
 #include "app/program.h"
+#include "app/takehomecode.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
 
@@ -152,6 +153,9 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
     staffEnd->setContext(Qt::ApplicationShortcut);
     connect(staffEnd, &QShortcut::activated, this, &KioskWindow::end);
 
+    if (settings_.takeHome && settings_.state)
+        takeHome_ = new TakeHomeCode(this, settings_.state->results, settings_.takeHomeTemplate);
+
     qApp->installEventFilter(this);
     forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
 }
@@ -200,6 +204,8 @@ void KioskWindow::layOut()
     if (form_)
         form_->move(centredIn(size(), form_->size()));
     countdown_->setGeometry(rect());
+    if (takeHome_)
+        takeHome_->layOut();
 }
 
 void KioskWindow::paintEvent(QPaintEvent* event)

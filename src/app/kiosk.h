@@ -17,6 +17,7 @@ class Form;
 namespace app {
 
 struct RunState;
+class TakeHomeCode;
 
 // Kiosk mode: one frameless full-screen window that shows every screen,
 // centred on a calm colour, returns to the menu when a customer walks away,
@@ -29,6 +30,8 @@ public:
         std::function<qint64()> clock;       // milliseconds; a steady clock when empty
         std::function<void()> endProgram;    // the navigator's end when empty
         RunState* state = nullptr;           // what an idle return forgets of the last customer
+        bool takeHome = false;               // a QR code beside a result (needs state)
+        QString takeHomeTemplate;            // empty: the code holds plain text
     };
 
     // Takes over where the navigator shows screens, until destroyed.
@@ -73,6 +76,7 @@ private:
     QPointer<QAbstractButton> endButton_;
     QPointer<QWidget> holdSign_;
     QVariantAnimation* holdProgress_ = nullptr;
+    TakeHomeCode* takeHome_ = nullptr;
     bool sparesDue_ = true; // screens to build ahead once the open one is painted
 };
 

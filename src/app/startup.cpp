@@ -126,6 +126,7 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
         const double ratio = chosen->devicePixelRatio();
         const QSize pixels(qRound(chosen->geometry().width() * ratio), qRound(chosen->geometry().height() * ratio));
         result.fit = fitToDisplay(pixels, ratio);
+        result.pixels = pixels;
     }
     result.platform = QGuiApplication::platformName();
     result.heldDisplay = holdXConnection();
@@ -199,6 +200,10 @@ int run(int argc, char* argv[])
             print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
             return UsageErrorStatus;
         }
+        if (const QString noRoom = checkTakeHomeRoom(options, displays.pixels, displays.fit); !noRoom.isEmpty()) {
+            print(stderr, noRoom + QLatin1Char('\n'));
+            return UsageErrorStatus;
+        }
         // The application uses the platform that the probe found, not the
         // next one to answer.
         if (qgetenv("QT_QPA_PLATFORM").contains(';'))
@@ -221,6 +226,8 @@ int run(int argc, char* argv[])
         KioskWindow::Settings settings;
         settings.idleSeconds = options.idleSeconds;
         settings.state = &state;
+        settings.takeHome = options.takeHome;
+        settings.takeHomeTemplate = options.takeHomeTemplate;
         kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
         if (options.hideCursor)
             QGuiApplication::setOverrideCursor(Qt::BlankCursor);
