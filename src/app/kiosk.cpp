@@ -162,6 +162,8 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 
 KioskWindow::~KioskWindow()
 {
+    // Gone before the screens, so that none tells it of a result as it goes.
+    delete takeHome_;
     forms::Navigator::dropSpares();
     forms::Navigator::setPlacement({});
     qApp->removeEventFilter(this);

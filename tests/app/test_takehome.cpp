@@ -166,6 +166,25 @@ TEST_F(TakeHome, TheCodeGoesWithTheResult)
     EXPECT_TRUE(code()->place().code.isNull());
 }
 
+// A display that changes to one without room beside the screens takes the
+// code away; back to one with room, the result on show has its code again.
+TEST_F(TakeHome, NoCodeWhereTheDisplayLeavesNoRoom)
+{
+    start(true);
+    testutil::open(ScreenId::Charactor);
+    click(QStringLiteral("Command4"));
+    const QString text = shown();
+    ASSERT_FALSE(text.isEmpty());
+    const QSize wide = window->size();
+    window->resize(840, 630); // 4:3 at the same scale: 24 screen pixels beside
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(code()->isHidden());
+    window->resize(wide);
+    EXPECT_EQ(shown(), text);
+    const double ratio = window->devicePixelRatioF();
+    EXPECT_GE(code()->place().code.left(), (Navigator::current()->x() + Navigator::current()->width()) * ratio);
+}
+
 TEST_F(TakeHome, AnAddressWithTheResultFilledIn)
 {
     start(true, QStringLiteral("https://shop.example/kaori?m={method}&b={bases}&p={perfumes}"));
