@@ -14,8 +14,10 @@ namespace advice {
 // Japanese goes into the code's Kanji mode as code page 932, the rest into
 // byte mode as the same code page's bytes (ASCII): a reader that finds no
 // character set marked takes bytes for Shift_JIS, so every reader gets the
-// same text back; and a kana or kanji takes 13 bits instead of UTF-8's 24
-// with an ECI header before it. Characters the code page lacks become '?'.
+// same text back, and a kana or kanji takes 13 bits instead of UTF-8's 24.
+// UTF-8 marked by an ECI header (which libqrencode 4.1 can write) would be
+// larger, and readers that skip the header would show it garbled.
+// Characters the code page lacks become '?'.
 struct QrSegment {
     enum class Mode { Byte, Kanji };
     Mode mode = Mode::Byte;

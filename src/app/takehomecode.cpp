@@ -61,13 +61,13 @@ TakeHomeCode::TakeHomeCode(QWidget* kiosk, advice::ResultBoard& board, QString u
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    connect(&board, &advice::ResultBoard::shown, this, &TakeHomeCode::show);
+    connect(&board, &advice::ResultBoard::shown, this, &TakeHomeCode::showResult);
     connect(&board, &advice::ResultBoard::cleared, this, &TakeHomeCode::forget);
     if (board.current())
-        show(*board.current());
+        showResult(*board.current());
 }
 
-void TakeHomeCode::show(const advice::Result& result)
+void TakeHomeCode::showResult(const advice::Result& result)
 {
     result_ = result;
     build();
@@ -113,7 +113,7 @@ void TakeHomeCode::build()
     const QRect device = place_.code.united(place_.caption);
     setGeometry(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio).toAlignedRect());
     lower(); // beneath the screen wherever a rounded edge meets it
-    QWidget::show();
+    show();
     update();
 }
 

@@ -38,7 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void show(const advice::Result& result);
+    void showResult(const advice::Result& result);
     void forget();
     void build();
 
