@@ -1,5 +1,8 @@
 #include "app/commandline.h"
 
+#include "app/kioskplan.h"
+#include "advice/takehome.h"
+
 #include <QCommandLineParser>
 
 namespace app {
@@ -10,6 +13,9 @@ const QString Program = QStringLiteral("mirufone");
 QString usageError(const QString& what) { return Program + QStringLiteral(": ") + what; }
 
 const QString IdleAccepts = QStringLiteral("--idle-seconds takes 0 (never) or a whole number of seconds from 5 to 3600");
+const QString TemplateAccepts =
+    QStringLiteral("--take-home-url takes an http:// or https:// address, in which {bases}, {perfumes} and {method} "
+                   "are filled in");
 
 // The option as the user wrote it, one dash or two, without its value.
 QString asTyped(const QStringList& arguments, const QString& name)
@@ -40,9 +46,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption idle(QStringLiteral("idle-seconds"), QString(), QStringLiteral("N"));
     const QCommandLineOption hideCursor(QStringLiteral("hide-cursor"));
     const QCommandLineOption screen(QStringLiteral("screen"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption takeHome(QStringLiteral("take-home"));
+    const QCommandLineOption takeHomeUrl(QStringLiteral("take-home-url"), QString(), QStringLiteral("TEMPLATE"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({kiosk, idle, hideCursor, screen, help, version});
+    parser.addOptions({kiosk, idle, hideCursor, screen, takeHome, takeHomeUrl, help, version});
 
     CommandLine result;
     result.outcome = CommandLine::Outcome::Error;
@@ -50,10 +58,13 @@ CommandLine parseCommandLine(const QStringList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             result.message = usageError(QStringLiteral("unknown option %1; the options are --kiosk, "
-                                                       "--idle-seconds N, --hide-cursor, --screen NAME, --help, --version")
+                                                       "--idle-seconds N, --hide-cursor, --screen NAME, --take-home, "
+                                                       "--take-home-url TEMPLATE, --help, --version")
                                             .arg(asTyped(arguments, unknown.constFirst())));
         } else if (parser.errorText().contains(QLatin1String("idle-seconds"))) {
             result.message = usageError(IdleAccepts + QStringLiteral(", and needs that number"));
+        } else if (parser.errorText().contains(QLatin1String("take-home-url"))) {
+            result.message = usageError(TemplateAccepts);
         } else {
             result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
         }
@@ -65,7 +76,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return result;
     }
     // Repeating an option with a value would leave one of the values unused.
-    for (const QString& name : {QStringLiteral("idle-seconds"), QStringLiteral("screen")}) {
+    for (const QString& name : {QStringLiteral("idle-seconds"), QStringLiteral("screen"), QStringLiteral("take-home-url")}) {
         if (parser.values(name).size() > 1) {
             result.message = usageError(QStringLiteral("--%1 may be given only once").arg(name));
             return result;
@@ -98,10 +109,24 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
         return result;
     }
+    options.takeHome = parser.isSet(takeHome) || parser.isSet(takeHomeUrl);
+    options.takeHomeTemplate = parser.value(takeHomeUrl);
+    if (parser.isSet(takeHomeUrl)) {
+        const QString why = advice::checkTemplate(options.takeHomeTemplate);
+        if (!why.isEmpty()) {
+            result.message = usageError(QStringLiteral("--take-home-url %1, not \"%2\"").arg(why, options.takeHomeTemplate));
+            return result;
+        }
+        if (advice::versionNeeded(options.takeHomeTemplate) == 0) {
+            result.message = usageError(QStringLiteral("--take-home-url: the address is too long for any QR code"));
+            return result;
+        }
+    }
     // The desk program has no idle return, no hidden pointer and opens where
-    // the desktop puts it: these only mean something in kiosk mode.
+    // the desktop puts it, and has no surround for a take-home code: these
+    // only mean something in kiosk mode.
     if (!options.kiosk) {
-        for (const QCommandLineOption* o : {&idle, &hideCursor, &screen}) {
+        for (const QCommandLineOption* o : {&idle, &hideCursor, &screen, &takeHome, &takeHomeUrl}) {
             if (parser.isSet(*o)) {
                 result.message = usageError(QStringLiteral("--%1 works only with --kiosk").arg(o->names().constFirst()));
                 return result;
@@ -115,7 +140,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
 QString helpText(const QStringList& screenNames)
 {
     QString text = QStringLiteral(
-        "Usage: mirufone [--kiosk [--idle-seconds N] [--hide-cursor] [--screen NAME]]\n"
+        "Usage: mirufone [--kiosk [--idle-seconds N] [--hide-cursor] [--screen NAME]\n"
+        "                [--take-home | --take-home-url TEMPLATE]]\n"
         "The fragrance advisor. Without options it opens its menu in a window.\n"
         "\n"
         "  --kiosk            fill a display with the screens for a shop counter:\n"
@@ -126,6 +152,12 @@ QString helpText(const QStringList& screenNames)
         "                     count down on the screen\n"
         "  --hide-cursor      show no mouse pointer, for touch screens\n"
         "  --screen NAME      the display to fill (default the primary one)\n"
+        "  --take-home        beside a result, a QR code of it (method, bases and\n"
+        "                     perfumes as text) for the customer's phone\n"
+        "  --take-home-url TEMPLATE\n"
+        "                     the same as a web address: TEMPLATE is an http:// or\n"
+        "                     https:// address in which {bases}, {perfumes} and\n"
+        "                     {method} are filled in, percent-encoded\n"
         "  -h, --help         show this text and end\n"
         "  --version          show the version and end\n");
     text += QStringLiteral("\nDisplays: %1\n").arg(listed(screenNames));
@@ -140,6 +172,24 @@ QString checkScreenName(const QString& name, const QStringList& screenNames)
         return {};
     return usageError(QStringLiteral("--screen: no display named \"%1\"; the displays are %2")
                           .arg(name, listed(screenNames)));
+}
+
+QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskFit& fit)
+{
+    if (!options.takeHome)
+        return {};
+    const int needed = advice::versionNeeded(options.takeHomeTemplate);
+    const TakeHomeRoom room = takeHomeRoom(displayPixels, fit);
+    if (needed >= 1 && needed <= room.largestVersion)
+        return {};
+    const QString size = QStringLiteral("%1x%2").arg(displayPixels.width()).arg(displayPixels.height());
+    if (room.largestVersion == 0)
+        return usageError(QStringLiteral("--take-home: a display of %1 leaves no room for a code beside the screens").arg(size));
+    return usageError(QStringLiteral("--take-home-url: the filled-in address needs a QR code of version %1; "
+                                     "a display of %2 has room for version %3")
+                          .arg(needed)
+                          .arg(size)
+                          .arg(room.largestVersion));
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,8 @@ struct Options {
     int idleSeconds = 90; // 0: never return by itself
     bool hideCursor = false;
     QString screen;       // empty: the primary display
+    bool takeHome = false;      // a QR code of the result beside the screens
+    QString takeHomeTemplate;   // empty: the code holds plain text
 };
 
 struct CommandLine {
@@ -30,6 +33,11 @@ QString versionText();
 
 // Empty when NAME is one of the displays, else the one-line usage error.
 QString checkScreenName(const QString& name, const QStringList& screenNames);
+
+// Empty when the display (of displayPixels at the fit) has room for the
+// take-home code that the options ask for, else the one-line usage error.
+struct KioskFit;
+QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskFit& fit);
 
 // Exit status of a usage error.
 inline constexpr int UsageErrorStatus = 2;

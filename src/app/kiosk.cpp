@@ -3,6 +3,7 @@
 #include "app/counterlog.h"
 #include "app/kioskplan.h"
 #include "app/program.h"
+#include "app/takehomecode.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
 
@@ -166,6 +167,9 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
         end();
     });
 
+    if (settings_.takeHome && settings_.state)
+        takeHome_ = new TakeHomeCode(this, settings_.state->results, settings_.takeHomeTemplate);
+
     qApp->installEventFilter(this);
     forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
 
@@ -177,6 +181,8 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
 
 KioskWindow::~KioskWindow()
 {
+    // Gone before the screens, so that none tells it of a result as it goes.
+    delete takeHome_;
     forms::Navigator::dropSpares();
     forms::Navigator::setPlacement({});
     qApp->removeEventFilter(this);
@@ -220,6 +226,8 @@ void KioskWindow::layOut()
     if (form_)
         form_->move(centredIn(size(), form_->size()));
     countdown_->setGeometry(rect());
+    if (takeHome_)
+        takeHome_->layOut();
 }
 
 void KioskWindow::paintEvent(QPaintEvent* event)

@@ -17,6 +17,7 @@ class Form;
 namespace app {
 
 struct RunState;
+class TakeHomeCode;
 
 // A display's size in its own pixels, whatever scale the toolkit draws at;
 // empty for none.
@@ -35,6 +36,8 @@ public:
         RunState* state = nullptr;           // what an idle return forgets of the last customer
         QString screenName;                  // the display to fill; empty: the primary one
         std::function<void()> startAgain;    // fits a changed display; empty: ends the run, asking for a new start
+        bool takeHome = false;               // a QR code beside a result (needs state)
+        QString takeHomeTemplate;            // empty: the code holds plain text
     };
 
     // Takes over where the navigator shows screens, until destroyed.
@@ -96,6 +99,7 @@ private:
     QPointer<QAbstractButton> endButton_;
     QPointer<QWidget> holdSign_;
     QVariantAnimation* holdProgress_ = nullptr;
+    TakeHomeCode* takeHome_ = nullptr;
     bool sparesDue_ = true; // screens to build ahead once the open one is painted
     QTimer displaySettle_;
     QPointer<QScreen> filled_;

@@ -1,5 +1,7 @@
 #include "app/kioskplan.h"
 
+#include "advice/takehome.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -91,5 +93,48 @@ DisplayChange displayChange(QSize startedPixels, double startedRatio, QSize nowP
 }
 
 int countdownTextPixels(int windowHeight) { return std::max(22, windowHeight / 20); }
+
+TakeHomeRoom takeHomeRoom(QSize displayPixels, const KioskFit& fit, QSize largest)
+{
+    TakeHomeRoom room;
+    if (displayPixels.isEmpty() || !(fit.factor > 0))
+        return room;
+    const QPoint at = centredIn(fit.area, largest);
+    const int right = int(std::ceil((at.x() + largest.width()) * fit.factor - 1e-6));
+    const int bottom = int(std::ceil((at.y() + largest.height()) * fit.factor - 1e-6));
+    const int roomRight = displayPixels.width() - right;
+    const int roomBelow = displayPixels.height() - bottom;
+    if (roomRight >= roomBelow && roomRight > 0)
+        room.area = QRect(right, 0, roomRight, displayPixels.height());
+    else if (roomBelow > 0)
+        room.area = QRect(0, bottom, displayPixels.width(), roomBelow);
+    room.captionHeight = int(std::lround(TakeHomeCaptionHeight * fit.factor));
+    room.smallestModule = std::max(SmallestModulePixels, int(std::floor(2 * fit.factor)));
+    const int side = std::min(room.area.width(), room.area.height() - room.captionHeight);
+    for (int version = advice::QrLargestVersion; version >= 1; --version) {
+        if (advice::qrModulesWithQuietZone(version) * room.smallestModule <= side) {
+            room.largestVersion = version;
+            break;
+        }
+    }
+    return room;
+}
+
+TakeHomePlace placeTakeHome(const TakeHomeRoom& room, int version)
+{
+    TakeHomePlace place;
+    if (version < 1 || version > room.largestVersion)
+        return place;
+    const int modules = advice::qrModulesWithQuietZone(version);
+    const int side = std::min(room.area.width(), room.area.height() - room.captionHeight);
+    place.module = std::max(room.smallestModule, side / modules);
+    const int width = modules * place.module;
+    const int height = width + room.captionHeight;
+    const QPoint corner = room.area.topLeft()
+                          + QPoint((room.area.width() - width) / 2, (room.area.height() - height) / 2);
+    place.code = QRect(corner, QSize(width, width));
+    place.caption = QRect(room.area.left(), corner.y() + width, room.area.width(), room.captionHeight);
+    return place;
+}
 
 } // namespace app

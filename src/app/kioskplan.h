@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QtGlobal>
 
@@ -53,5 +54,33 @@ DisplayChange displayChange(QSize startedPixels, double startedRatio, QSize nowP
 // The countdown's letters on a window of windowHeight pixels: a twentieth of
 // it, never under 22.
 int countdownTextPixels(int windowHeight);
+
+// Where the take-home code goes: in the display's room to the right of the
+// largest screen, or below it where that leaves more; never over a screen.
+struct TakeHomeRoom {
+    QRect area;             // device pixels; empty where the screens leave none
+    int captionHeight = 0;  // device pixels under the code kept for its caption
+    int smallestModule = 4; // device pixels
+    int largestVersion = 0; // 0: not even the smallest code fits
+};
+
+// A module is never under 4 device pixels, nor under two screen pixels, so
+// that a phone reads it from the same distance on every display.
+inline constexpr int SmallestModulePixels = 4;
+// The caption's height, in screen pixels.
+inline constexpr int TakeHomeCaptionHeight = 96;
+
+TakeHomeRoom takeHomeRoom(QSize displayPixels, const KioskFit& fit, QSize largest = LargestScreen);
+
+struct TakeHomePlace {
+    QRect code;    // device pixels, the quiet zone included
+    QRect caption; // device pixels, under the code
+    int module = 0;
+};
+
+// A code of `version` in the room: modules as large as the room allows, of
+// a whole number of device pixels; the code and its caption centred in the
+// room. A null place where it does not fit.
+TakeHomePlace placeTakeHome(const TakeHomeRoom& room, int version);
 
 } // namespace app

@@ -21,12 +21,20 @@ void registerScreens(RunState& state)
     using forms::ScreenId;
     media::Installation& installation = state.installation;
     blend::BlendState& blend = state.blend;
+    advice::ResultBoard* board = &state.results;
+    // Every screen tells the run's board of the result it shows.
+    auto reporting = [board](forms::Form* form) {
+        form->setResultBoard(board);
+        return form;
+    };
     Navigator::registerScreen(ScreenId::IndexPage, [] { return new frmIndexPage; });
-    Navigator::registerScreen(ScreenId::Lucky, [&installation] { return new frmLucky(installation); });
-    Navigator::registerScreen(ScreenId::Seikaku, [&installation] { return new frmSeikaku(installation); });
-    Navigator::registerScreen(ScreenId::Charactor, [&installation] { return new frmCharactor(installation); });
+    Navigator::registerScreen(ScreenId::Lucky, [=, &installation] { return reporting(new frmLucky(installation)); });
+    Navigator::registerScreen(ScreenId::Seikaku,
+                              [=, &installation] { return reporting(new frmSeikaku(installation)); });
+    Navigator::registerScreen(ScreenId::Charactor,
+                              [=, &installation] { return reporting(new frmCharactor(installation)); });
     Navigator::registerScreen(ScreenId::Plofile, [&blend] { return new BlendixPlofile(blend); });
-    Navigator::registerScreen(ScreenId::Formula, [&blend] { return new BlendixFormula(blend); });
+    Navigator::registerScreen(ScreenId::Formula, [=, &blend] { return reporting(new BlendixFormula(blend)); });
 }
 
 void setUp(QApplication& application, RunState& state)

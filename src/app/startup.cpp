@@ -108,6 +108,9 @@ public:
     }
 };
 
+// Set for the program that a display change starts again.
+constexpr char StartedAgain[] = "MIRUFONE_STARTED_AGAIN";
+
 // What the start sets in the environment for the toolkit, kept as it was so
 // that a start again chooses afresh.
 class StartEnvironment {
@@ -161,6 +164,7 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
         const double ratio = chosen->devicePixelRatio();
         const QSize pixels(qRound(chosen->geometry().width() * ratio), qRound(chosen->geometry().height() * ratio));
         result.fit = fitToDisplay(pixels, ratio);
+        result.pixels = pixels;
     }
     result.platform = QGuiApplication::platformName();
     result.heldDisplay = holdXConnection();
@@ -227,12 +231,21 @@ int run(int argc, char* argv[])
     const Options& options = line.options;
 
     const StartEnvironment environment;
+    const bool startedAgain = qEnvironmentVariableIsSet(StartedAgain);
+    qunsetenv(StartedAgain);
     choosePlatform(options.kiosk);
     DisplayProbe displays;
     if (options.kiosk) {
         displays = probeDisplays(argv[0], options.screen);
         if (!displays.found) {
             print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
+            return UsageErrorStatus;
+        }
+        // Refused at the start only: a display changed later to one without
+        // room just shows no code.
+        const QString noRoom = startedAgain ? QString() : checkTakeHomeRoom(options, displays.pixels, displays.fit);
+        if (!noRoom.isEmpty()) {
+            print(stderr, noRoom + QLatin1Char('\n'));
             return UsageErrorStatus;
         }
         // The application uses the platform that the probe found, not the
@@ -263,6 +276,8 @@ int run(int argc, char* argv[])
             settings.idleSeconds = options.idleSeconds;
             settings.state = &state;
             settings.screenName = options.screen;
+            settings.takeHome = options.takeHome;
+            settings.takeHomeTemplate = options.takeHomeTemplate;
             kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
             counter = std::make_unique<CounterSupervision>(
                 *kiosk, screenNamed(options.screen),
@@ -283,6 +298,7 @@ int run(int argc, char* argv[])
     // The display changed: the same program from its start, with the same
     // options, fits the display it has now.
     environment.restore();
+    qputenv(StartedAgain, "1");
 #ifdef Q_OS_UNIX
     // In place: the same process, so a service watching it sees no end.
     execv(self.constData(), argv);

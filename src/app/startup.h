@@ -15,6 +15,7 @@ struct DisplayProbe {
     QStringList names;
     bool found = false;
     KioskFit fit;
+    QSize pixels;                      // the chosen display's device pixels
     QString platform;                  // the toolkit's platform that answered
     std::shared_ptr<void> heldDisplay; // an X connection to hold until the next application has its own
 };

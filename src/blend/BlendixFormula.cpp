@@ -3,9 +3,11 @@
 #include "blend/blendart.h"
 #include "blend/blendcalc.h"
 #include "blend/shapes.h"
+#include "character/builtin.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/twips.h"
+#include "advice/resultboard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -158,6 +160,12 @@ void BlendixFormula::HaigohiKeisan()
     txtMix3[0]->setText(QString::number(mix.first));
     txtMix3[1]->setText(QString::number(mix.partner));
     txtMix3[2]->setText(QString::number(mix.third));
+
+    advice::Result shown{advice::Method::Blend, {}, {advice::withoutLeadingNumber(cboBase->itemText(position))}};
+    for (const qint16 base : {mix.first, mix.partner, mix.third})
+        if (base >= 1 && base <= blend::BlendBaseCount)
+            shown.bases.append({base, character::BaseName(base)});
+    showResult(shown);
 }
 
 void BlendixFormula::cboBase_Click() { HaigohiKeisan(); }

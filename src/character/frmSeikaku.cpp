@@ -7,6 +7,7 @@
 #include "forms/twips.h"
 #include "media/imgcatalogue.h"
 #include "media/showpicture.h"
+#include "advice/resultboard.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -285,6 +286,16 @@ void frmSeikaku::cmdKakunin_Click()
         Text1[i]->setText(column(i, 1));
     for (int i = 0; i < 3; ++i)
         Text2[i]->setText(column(i, 2));
+
+    advice::Result shown{advice::Method::Questionnaire, {}, {}};
+    for (int i = 0; i < 3; ++i) {
+        if (baseNumber[i] < 1)
+            continue;
+        shown.bases.append({baseNumber[i], advice::withoutLeadingNumber(Text1[i]->text())});
+        if (!Text2[i]->text().isEmpty())
+            shown.perfumes.append(Text2[i]->text());
+    }
+    showResult(shown);
 
     forms::Beep();
     Text1_Click(0);

@@ -3,6 +3,7 @@
 #include "forms/art.h"
 #include "forms/navigator.h"
 #include "forms/twips.h"
+#include "advice/resultboard.h"
 
 #include <QCloseEvent>
 
@@ -15,6 +16,29 @@ Form::Form(const QString& name, const QString& caption, int widthTwips, int heig
     setWindowIcon(art::appIcon());
     setFixedSize(px(widthTwips), px(heightTwips));
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form() { withdrawResult(); }
+
+void Form::showResult(const advice::Result& result)
+{
+    if (!results_)
+        return;
+    showingResult_ = true;
+    results_->show(result);
+}
+
+void Form::withdrawResult()
+{
+    if (results_ && showingResult_)
+        results_->clear();
+    showingResult_ = false;
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    withdrawResult();
+    QWidget::hideEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+namespace advice {
+class ResultBoard;
+struct Result;
+}
+
 namespace forms {
 
 // A screen: a fixed-size top-level window with the common icon. Closing it
@@ -11,8 +16,13 @@ class Form : public QWidget {
 public:
     Form(const QString& name, const QString& caption, int widthTwips, int heightTwips);
 
+    ~Form() override;
+
     // Runs after the screen is built and before it is shown.
     virtual void Form_Load() {}
+
+    // Where the screen tells of the result it shows; none by default.
+    void setResultBoard(advice::ResultBoard* board) { results_ = board; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -22,6 +32,16 @@ protected:
 
     // Back colour of the client area.
     void setBackColor(const QColor& colour);
+
+    // A result is on show, in place of any before it; the one on show is
+    // gone. A screen that is hidden or freed has nothing on show.
+    void showResult(const advice::Result& result);
+    void withdrawResult();
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    advice::ResultBoard* results_ = nullptr;
+    bool showingResult_ = false;
 };
 
 } // namespace forms

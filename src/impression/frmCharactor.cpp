@@ -1,5 +1,6 @@
 #include "impression/frmCharactor.h"
 
+#include "character/builtin.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
@@ -8,6 +9,7 @@
 #include "impression/tilewidgets.h"
 #include "media/imgcatalogue.h"
 #include "media/showpicture.h"
+#include "advice/resultboard.h"
 
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -213,6 +215,7 @@ void frmCharactor::Command9_Click() { PressTile(9); }
 void frmCharactor::PressTile(int row)
 {
     const impression::Tile& tile = Tiles()[row];
+    pressedRow_ = row;
     {
         const QSignalBlocker quiet(List1);
         List1->clear();
@@ -249,6 +252,11 @@ void frmCharactor::List1_Click()
     if (text.isEmpty())
         return;
     showEntryPicture(installation_, SelImage, text);
+    const int entry = List1->currentRow();
+    if (pressedRow_ >= 0 && entry >= 0 && entry < int(Tiles()[pressedRow_].baseNumbers.size())) {
+        const int base = Tiles()[pressedRow_].baseNumbers[entry];
+        showResult({advice::Method::Impression, {{base, character::BaseName(base)}}, {}});
+    }
 }
 
 void frmCharactor::List2_Click()
@@ -258,6 +266,7 @@ void frmCharactor::List2_Click()
         return;
     showEntryPicture(installation_, SelImage, text);
     clearListText(List1);
+    showResult({advice::Method::Impression, {}, {text}});
 }
 
 void frmCharactor::List1_LostFocus()

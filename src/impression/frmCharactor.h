@@ -62,4 +62,5 @@ private:
     QLabel* SelImage = nullptr;
     QPointer<QAbstractButton> LastTile;
     bool selectedByPress_ = false; // the current mouse press changed a selection
+    int pressedRow_ = -1;          // the tile whose bases List1 holds
 };

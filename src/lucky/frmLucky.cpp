@@ -1,5 +1,6 @@
 #include "lucky/frmLucky.h"
 
+#include "character/builtin.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
@@ -10,6 +11,7 @@
 #include "lucky/randomsource.h"
 #include "media/imgcatalogue.h"
 #include "media/showpicture.h"
+#include "advice/resultboard.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -65,8 +67,10 @@ void frmLucky::cmdStart_Click()
 {
     // start() on a running timer would restart its interval: START while
     // running must change nothing.
-    if (!Timer1->isActive())
+    if (!Timer1->isActive()) {
+        withdrawResult(); // the circles run again: no base on show
         Timer1->start();
+    }
 }
 
 void frmLucky::Timer1_Timer() { Picture2->draw(lucky::nextTick(lucky::randomSource())); }
@@ -78,6 +82,7 @@ void frmLucky::cmdStop_Click()
     // The value the animation took last decides; nothing new is drawn.
     const int n = lucky::luckyNumber(lucky::randomSource().lastValue());
     media::ShowPicture(installation_, Picture2, media::ImgFileByNumber(installation_, n));
+    showResult({advice::Method::Lucky, {{n, character::BaseName(n)}}, {}});
 }
 
 void frmLucky::Command10_Click() { Navigator::moveTo(ScreenId::IndexPage); }

@@ -22,6 +22,8 @@ check 2 "from 5 to 3600, not \"4\"" --kiosk --idle-seconds 4
 check 2 "from 5 to 3600, not \"x\"" --kiosk --idle-seconds=x
 check 2 "--hide-cursor works only with --kiosk" --hide-cursor
 check 2 "no file or other argument" picture.jpg
+check 2 "--take-home works only with --kiosk" --take-home
+check 2 "--take-home-url takes an http:// or https:// address" --kiosk --take-home-url 'ftp://shop.example/{bases}'
 
 for args in --help --version; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" $args 2>/dev/null)
@@ -33,6 +35,30 @@ done
 err=$(QT_QPA_PLATFORM=offscreen "$program" --kiosk --screen HDMI-9 2>&1 >/dev/null | grep -v XDG_RUNTIME_DIR)
 printf '%s' "$err" | grep -qF 'no display named "HDMI-9"; the displays are (unnamed)' \
     || { echo "--screen HDMI-9: $err" >&2; failed=1; }
+# The take-home code where the display leaves no room for it: one line, as
+# the other usage errors, before any window opens.
+config=$(mktemp)
+printf '{"screens": [{"name": "counter", "x": 0, "y": 0, "width": %s, "height": %s, "logicalDpi": 96, "dpr": 1}]}' \
+  1024 768 >"$config"
+room() { # expected text, arguments...
+    text=$1
+    shift
+    QT_QPA_PLATFORM="offscreen:configfile=$config" "$program" "$@" >/dev/null 2>"$config.err"
+    status=$?
+    err=$(grep -v XDG_RUNTIME_DIR "$config.err")
+    lines=$(printf '%s' "$err" | grep -c '')
+    if [ "$status" -ne 2 ] || [ "$lines" -ne 1 ] || ! printf '%s' "$err" | grep -qF -- "$text"; then
+        echo "mirufone $*: status $status, stderr: $err" >&2
+        failed=1
+    fi
+}
+room "a display of 1024x768 leaves no room" --kiosk --take-home
+printf '{"screens": [{"name": "counter", "x": 0, "y": 0, "width": %s, "height": %s, "logicalDpi": 96, "dpr": 1}]}' \
+  1366 768 >"$config"
+room "needs a QR code of version 4; a display of 1366x768 has room for version 3" \
+  --kiosk --take-home-url 'https://shop.example/?m={method}&b={bases}&p={perfumes}'
+rm -f "$config" "$config.err"
+
 # Kiosk mode without any display: the toolkit's own message and status 1, as
 # without options.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --kiosk 2>&1)

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/kioskplan.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,67 @@ TEST(CommandLine, ScreenNamesAreCheckedAgainstTheDisplays)
     EXPECT_TRUE(error.contains(QStringLiteral("HDMI-1, DP-2")));
     EXPECT_FALSE(error.contains(QLatin1Char('\n')));
     EXPECT_TRUE(app::helpText(displays).contains(QStringLiteral("HDMI-1, DP-2")));
+}
+
+TEST(CommandLine, TakeHomeOptions)
+{
+    struct Case { std::initializer_list<const char*> args; bool takeHome; const char* tmpl; };
+    const Case cases[] = {
+        {{"--kiosk"}, false, ""},
+        {{"--kiosk", "--take-home"}, true, ""},
+        {{"--kiosk", "--take-home-url", "https://shop.example/?b={bases}"}, true, "https://shop.example/?b={bases}"},
+        {{"--take-home-url=http://x.example/{perfumes}", "--kiosk"}, true, "http://x.example/{perfumes}"},
+        {{"--kiosk", "--take-home", "--take-home-url", "http://x.example/"}, true, "http://x.example/"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.args);
+        SCOPED_TRACE(line.message.toStdString());
+        ASSERT_EQ(line.outcome, Outcome::Run);
+        EXPECT_EQ(line.options.takeHome, c.takeHome);
+        EXPECT_EQ(line.options.takeHomeTemplate, QString::fromLatin1(c.tmpl));
+    }
+
+    const std::string longAddress = "--take-home-url=https://shop.example/" + std::string(2400, 'a');
+    const Case bad[] = {
+        {{"--take-home"}, false, "--take-home works only with --kiosk"},
+        {{"--take-home-url", "https://x.example/"}, false, "--take-home-url works only with --kiosk"},
+        {{"--kiosk", "--take-home-url", "ftp://x.example/{bases}"}, false, "http:// or https://"},
+        {{"--kiosk", "--take-home-url", "shop.example/{bases}"}, false, "http:// or https://"},
+        {{"--kiosk", "--take-home-url", "https://x.example/a b"}, false, "printable ASCII"},
+        {{"--kiosk", "--take-home-url"}, false, "http:// or https://"},
+        {{"--kiosk", "--take-home-url", "http://a/", "--take-home-url", "http://b/"}, false, "only once"},
+        {{"--kiosk", longAddress.c_str()}, false, "too long for any QR code"},
+    };
+    for (const Case& c : bad) {
+        const CommandLine line = parse(c.args);
+        SCOPED_TRACE(line.message.toStdString());
+        EXPECT_EQ(line.outcome, Outcome::Error);
+        EXPECT_FALSE(line.message.contains(QLatin1Char('\n')));
+        EXPECT_TRUE(line.message.contains(QString::fromUtf8(c.tmpl)));
+    }
+    EXPECT_TRUE(app::helpText({}).contains(QStringLiteral("--take-home-url TEMPLATE")));
+}
+
+// The display must have room for the code that the longest result's shortest
+// form needs; without the option nothing is asked of it.
+TEST(CommandLine, TakeHomeNeedsRoomOnTheDisplay)
+{
+    auto check = [](std::initializer_list<const char*> args, QSize display) {
+        const CommandLine line = parse(args);
+        EXPECT_EQ(line.outcome, Outcome::Run) << line.message.toStdString();
+        return app::checkTakeHomeRoom(line.options, display, app::fitToDisplay(display, 1));
+    };
+    EXPECT_TRUE(check({"--kiosk"}, {1024, 768}).isEmpty());
+    EXPECT_TRUE(check({"--kiosk", "--take-home"}, {1920, 1080}).isEmpty());
+    EXPECT_TRUE(check({"--kiosk", "--take-home"}, {1366, 768}).isEmpty());
+    const QString none = check({"--kiosk", "--take-home"}, {1024, 768});
+    EXPECT_TRUE(none.startsWith(QStringLiteral("mirufone: --take-home: a display of 1024x768 leaves no room")));
+    EXPECT_FALSE(none.contains(QLatin1Char('\n')));
+    // 55 bytes filled in need version 4: too large beside the screens at
+    // 1366 x 768 (version 3), small enough at 1920 x 1080.
+    const char* address = "--take-home-url=https://shop.example/?m={method}&b={bases}&p={perfumes}";
+    EXPECT_TRUE(check({"--kiosk", address}, {1920, 1080}).isEmpty());
+    EXPECT_EQ(check({"--kiosk", address}, {1366, 768}),
+              QStringLiteral("mirufone: --take-home-url: the filled-in address needs a QR code of version 4; "
+                             "a display of 1366x768 has room for version 3"));
 }

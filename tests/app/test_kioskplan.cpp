@@ -126,3 +126,57 @@ TEST(DisplayChange, AnotherSizeOrRatioOrAReturnStartsAgainNoDisplayWaits)
         EXPECT_EQ(app::displayChange(fourK, 1, c.now, c.ratio, c.gone), c.change);
     }
 }
+
+// The take-home code lies beside the largest screen or below it, never over
+// it, in modules of a whole number of device pixels, at least 4 and at least
+// two screen pixels, at every size of the fit table.
+TEST(TakeHomeRoom, BesideOrBelowTheScreensInWholeModules)
+{
+    enum Side { None, Right, Below };
+    struct Case { QSize display; double ratio; Side side; int largestVersion; };
+    const Case cases[] = {
+        {{1024, 768}, 1, None, 0},    // 27 pixels below, none beside
+        {{1366, 768}, 1, Right, 3},   // 153 pixels beside
+        {{1920, 1080}, 1, Right, 7},  // 214 beside: 53 modules of 4
+        {{2560, 1440}, 1, Right, 8},  // 285 beside: 57 modules of 5
+        {{3840, 2160}, 1, Right, 9},  // 428 beside: 61 modules of 7
+        {{3840, 2160}, 2, Right, 9},
+        {{1080, 1920}, 1, Below, 21}, // 570 below, 131 of them for the caption
+        {{640, 480}, 1, None, 0},
+        {{800, 450}, 1, None, 0},     // 43 beside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.display.width() << "x" << c.display.height() << " ratio " << c.ratio);
+        const app::KioskFit fit = app::fitToDisplay(c.display, c.ratio);
+        const app::TakeHomeRoom room = app::takeHomeRoom(c.display, fit);
+        EXPECT_EQ(room.largestVersion, c.largestVersion);
+        const QPoint at = app::centredIn(fit.area, app::LargestScreen);
+        const QRectF screen(QPointF(at) * fit.factor, QSizeF(app::LargestScreen) * fit.factor);
+        if (c.side == Right) {
+            EXPECT_GE(room.area.left(), screen.right());
+        } else if (c.side == Below) {
+            EXPECT_GE(room.area.top(), screen.bottom());
+        }
+        EXPECT_GE(room.smallestModule, 4);
+        EXPECT_GE(room.smallestModule, int(2 * fit.factor));
+        for (int version = 1; version <= room.largestVersion; ++version) {
+            const app::TakeHomePlace place = app::placeTakeHome(room, version);
+            SCOPED_TRACE(testing::Message() << "version " << version);
+            ASSERT_GE(place.module, room.smallestModule);
+            EXPECT_EQ(place.code.width(), (25 + 4 * version) * place.module);
+            EXPECT_EQ(place.code.height(), place.code.width());
+            EXPECT_TRUE(room.area.contains(place.code));
+            EXPECT_TRUE(room.area.contains(place.caption));
+            EXPECT_FALSE(QRectF(place.code).intersects(screen));
+            EXPECT_FALSE(QRectF(place.caption).intersects(screen));
+            EXPECT_FALSE(place.caption.intersects(place.code));
+            EXPECT_TRUE(QRect(QPoint(), c.display).contains(place.code));
+        }
+        EXPECT_EQ(app::placeTakeHome(room, room.largestVersion + 1).module, 0);
+    }
+    // At 1920 x 1080: version 7 in modules of 4 pixels.
+    const app::TakeHomeRoom hd = app::takeHomeRoom({1920, 1080}, app::fitToDisplay({1920, 1080}, 1));
+    EXPECT_EQ(app::placeTakeHome(hd, 7).module, 4);
+    EXPECT_EQ(app::placeTakeHome(hd, 1).module, 7); // a small code takes larger modules
+    EXPECT_EQ(app::takeHomeRoom({}, app::KioskFit{}).largestVersion, 0);
+}

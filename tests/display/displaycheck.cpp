@@ -13,6 +13,8 @@
 //                        is the whole display
 //   --idle-return        open the lucky draw, then wait for the menu
 //   --open-lucky         open the lucky draw and leave it open
+//   --save FILE          only take the display's picture into FILE (PNG),
+//                        for a test that reads it itself
 // Input goes to $DISPLAY through xdotool in either case.
 #include <QCoreApplication>
 #include <QDir>
@@ -357,6 +359,7 @@ int main(int argc, char* argv[])
     bool idleReturn = false;
     bool openLucky = false;
     QString windowClass;
+    QString saveTo;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--grab") && !args.isEmpty())
@@ -367,11 +370,18 @@ int main(int argc, char* argv[])
             idleReturn = true;
         else if (option == QLatin1String("--open-lucky"))
             openLucky = true;
+        else if (option == QLatin1String("--save") && !args.isEmpty())
+            saveTo = args.takeFirst();
         else
             args.clear();
     }
+    if (!saveTo.isEmpty()) {
+        const QImage picture = Display(wayland).grab();
+        return !picture.isNull() && picture.save(saveTo, "PNG") ? 0 : 1;
+    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] [--open-lucky] RENDERING REFERENCE\n");
+        std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] [--open-lucky] RENDERING REFERENCE\n"
+                             "       displaycheck [--grab x11|wayland] --save FILE\n");
         return 2;
     }
     const QStringList names = {QStringLiteral("frmIndexPage"),   QStringLiteral("frmLucky"),

@@ -13,7 +13,8 @@
 #                 through X
 #   refit-WxH     --kiosk under cage nested in Xvfb, its output first
 #                 1920 x 1080 with the lucky draw open, then made W x H: the
-#                 same process fits the new size, back at the menu
+#                 same process fits the new size, back at the menu; then
+#                 with a take-home code, made 1024 x 768, where it has no room
 set -u
 mode=$1
 program=$2
@@ -155,6 +156,19 @@ EOF
         || fail "the kiosk did not fit the display made $final: $(cat "$scratch/program.log")"
       kill -0 "$pid" 2>/dev/null || fail "the kiosk's process did not stay"
       grep -q "starting again" "$scratch/program.log" || fail "no word of the display change: $(cat "$scratch/program.log")"
+      end_cage
+      # A take-home code asks for room beside the screens at the start; a
+      # display changed later to one without room only shows no code.
+      run_in_cage --kiosk --take-home
+      "$check" --grab wayland --open-lucky "$scratch/first" "$scratch/reference" || fail "the kiosk at $size differs"
+      xdotool windowsize --sync "$output" 1024 768
+      for i in $(seq 1 100); do
+        grep -q "starting again" "$scratch/program.log" && break
+        sleep 0.1
+      done
+      sleep 3
+      kill -0 "$pid" 2>/dev/null || fail "the kiosk with a take-home code ended on a display without room: $(cat "$scratch/program.log")"
+      echo "ok   a display changed to one without room for the code: the kiosk runs on"
       end_cage
       exit 0
     fi
