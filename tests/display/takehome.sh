@@ -42,8 +42,8 @@ title_is() {
   fail "the window's title is not $1"
   return 1
 }
-start_kiosk() { # OPTIONS...
-  "$program" --kiosk "$@" & pid=$!
+start_program() { # OPTIONS...
+  "$program" "$@" & pid=$!
   pids="$pids $pid"
   win=""
   for i in $(seq 1 200); do
@@ -51,8 +51,11 @@ start_kiosk() { # OPTIONS...
     [ -n "$win" ] && break
     sleep 0.1
   done
-  [ -n "$win" ] || { echo "FAIL no kiosk window" >&2; exit 1; }
+  [ -n "$win" ] || { echo "FAIL no window" >&2; exit 1; }
   title_is "ミルフォーネFrontPage"
+}
+start_kiosk() { # OPTIONS...
+  start_program --kiosk "$@"
 }
 stop_program() {
   kill "$pid" 2>/dev/null
@@ -79,6 +82,17 @@ expect_none() { # WHAT
     sleep 0.2
   done
   fail "$size: $1: a code is on the display: [$(read_code)]"
+}
+
+# From the menu to the recipe screen, where the famous perfume "12 Chanel
+# No,5" is picked in cboBase (296, 488, 345 x 20) with the arrow keys from its
+# first entry.
+pick_famous_perfume() {
+  click frmIndexPage Command5 && title_is "ミルフォーネ－希望の香り"
+  click BlendixPlofile cmdNext && title_is "ミルフォーネ－おすすめの配合"
+  click_at BlendixFormula 400 498
+  xdotool key --repeat 30 --delay 20 Up
+  xdotool key --repeat 11 --delay 20 Down
 }
 
 questionnaire='性格とかおり
@@ -120,13 +134,7 @@ click frmLucky cmdStart
 expect_none "the circles run again: no base"
 click frmLucky cmdStop
 click frmLucky Command10 && title_is "ミルフォーネFrontPage"
-click frmIndexPage Command5 && title_is "ミルフォーネ－希望の香り"
-click BlendixPlofile cmdNext && title_is "ミルフォーネ－おすすめの配合"
-# The famous perfume "12 Chanel No,5", picked in cboBase (296, 488, 345 x 20)
-# with the arrow keys from its first entry.
-click_at BlendixFormula 400 498
-xdotool key --repeat 30 --delay 20 Up
-xdotool key --repeat 11 --delay 20 Down
+pick_famous_perfume
 expect_code "the blend for a famous perfume chosen on the recipe screen" "おすすめの配合
 12 ヴェリーナ + 01 ルミナーレ (+ 20 ヴァルダン)
 Chanel No,5"
@@ -166,11 +174,7 @@ click frmIndexPage Command2 && title_is "ミルフォーネ－性格とかおり
 click frmSeikaku cmdKakunin
 expect_code "an address" "https://shop.example/kaori?m=questionnaire&b=2%2C15%2C24&p=Pleasures%0AAlliage%0ACoco"
 click frmSeikaku Command10 && title_is "ミルフォーネFrontPage"
-click frmIndexPage Command5 && title_is "ミルフォーネ－希望の香り"
-click BlendixPlofile cmdNext && title_is "ミルフォーネ－おすすめの配合"
-click_at BlendixFormula 400 498
-xdotool key --repeat 30 --delay 20 Up
-xdotool key --repeat 11 --delay 20 Down
+pick_famous_perfume
 expect_code "an address with a famous perfume" "https://shop.example/kaori?m=blend&b=12%2C1%2C20&p=Chanel%20No%2C5"
 stop_program
 
@@ -195,15 +199,7 @@ pids=""
 "$snapshot" --layout "$scratch/desk" >/dev/null || { echo "FAIL no layout of the window" >&2; exit 1; }
 start_x 1920x1080
 export DISPLAY=$display
-"$program" & pid=$!
-pids="$pids $pid"
-win=""
-for i in $(seq 1 200); do
-  win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-title_is "ミルフォーネFrontPage"
+start_program
 eval "$(xdotool getwindowgeometry --shell "$win")"
 set -- $(awk '$1 == "button" && $2 == "Command2" { print $3, $4 }' "$scratch/desk/frmIndexPage.txt")
 xdotool mousemove $((X + $1)) $((Y + $2)) click 1
