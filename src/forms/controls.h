@@ -78,18 +78,8 @@ protected:
     virtual void drawCaption(QPainter& painter, const QRect& box, bool belowPicture);
 };
 
-// A label whose caption, when it wraps, wraps by the screens' caption rule
-// (see wrapCaption) in place of the label's own wrapping.
-class CaptionLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// A word-wrapping CaptionLabel at a twips position.
+// A word-wrapping label at a twips position; its caption wraps by the
+// screens' caption rule (see wrapCaption).
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, int tabIndex = -1);
 

@@ -20,15 +20,15 @@ struct MenuControl {
 };
 
 const MenuControl menu[] = {
-    {"Picture1", "forms::CaptionLabel", u"", {5280, 480, 6180, 2415}, 0, {}},
-    {"Picture2", "forms::CaptionLabel", u"", {600, 1080, 4215, 1575}, 5, {}},
-    {"Label1", "forms::CaptionLabel", u"Advisor for Fragrance Coordination", {7200, 2880, 2775, 255}, 7, {}},
+    {"Picture1", "QLabel", u"", {5280, 480, 6180, 2415}, 0, {}},
+    {"Picture2", "QLabel", u"", {600, 1080, 4215, 1575}, 5, {}},
+    {"Label1", "QLabel", u"Advisor for Fragrance Coordination", {7200, 2880, 2775, 255}, 7, {}},
     {"Command3", "forms::GraphicalButton", u"Selection by Color, adjective", {5760, 3360, 5175, 855}, 3, QColor(255, 255, 128)},
     {"Command2", "forms::GraphicalButton", u"Selection by One's Character", {5760, 4320, 5175, 855}, 2, QColor(128, 255, 128)},
     {"Command1", "forms::GraphicalButton", u"Lucky Fragrance", {5760, 5280, 5175, 855}, 1, QColor(255, 192, 128)},
     {"Command5", "forms::GraphicalButton", u"Perfuming the Original Fragrance", {5760, 6240, 5175, 855}, 6, QColor(192, 255, 255)},
-    {"Image1", "forms::CaptionLabel", u"", {960, 3960, 4380, 3975}, -1, {}},
-    {"Label3", "forms::CaptionLabel", u"Close", {8760, 7560, 495, 255}, 9, {}},
+    {"Image1", "QLabel", u"", {960, 3960, 4380, 3975}, -1, {}},
+    {"Label3", "QLabel", u"Close", {8760, 7560, 495, 255}, 9, {}},
     {"Command4", "forms::GraphicalButton", u"おわり", {9360, 7320, 855, 735}, 4, QColor(255, 0, 255)},
 };
 

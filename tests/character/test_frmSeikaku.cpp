@@ -31,11 +31,11 @@ const QColor Gray(224, 224, 224), Lavender(192, 192, 255);
 const QColor Q1(255, 224, 192), Q2(255, 255, 192), Q3(192, 255, 192), Q4(255, 192, 255);
 
 const SeikakuControl design[] = {
-    {"Image1", "forms::CaptionLabel", u"", {2040, 240, 5640, 1485}, -1, {}},
-    {"Label1", "forms::CaptionLabel",
+    {"Image1", "QLabel", u"", {2040, 240, 5640, 1485}, -1, {}},
+    {"Label1", "QLabel",
      u"アンケートにお答え下さい。　　　　　　 あなたの性格を考慮した香水を       アドバイスいたします。   　　　　　　      該当する選択肢のボタンをクリックし、確認ボタンを押してください。",
      {8160, 360, 2895, 975}, -1, Gray},
-    {"Picture3", "forms::CaptionLabel", u"", {7800, 1440, 3855, 2520}, 27, Lavender},
+    {"Picture3", "QLabel", u"", {7800, 1440, 3855, 2520}, 27, Lavender},
     {"Frame1(0)", "QGroupBox", u"１） あなたは、個性的だと、他人から注目されることを好みますか？", {240, 1920, 6255, 1455}, 18, Lavender},
     {"Frame2", "QGroupBox", u"２） あなたは、曖昧さより、明快さを求めるほうですか？", {240, 3600, 6255, 1455}, 12, Lavender},
     {"Frame3", "QGroupBox", u"３） あなたは流行の先端をいきたいほうですか？", {240, 5280, 6255, 1455}, 6, Lavender},
@@ -64,12 +64,12 @@ const SeikakuControl design[] = {
     {"Text1(0)", "QLineEdit", u"おすすめ　No.１", {8280, 4080, 2655, 375}, 26, {}},
     {"Text1(1)", "QLineEdit", u"おすすめ　No.2", {8280, 4560, 2655, 375}, 25, {}},
     {"Text1(2)", "QLineEdit", u"おすすめ　No.3", {8280, 5040, 2655, 375}, 24, {}},
-    {"Label2", "forms::CaptionLabel", u"類似する香水", {9000, 5520, 1455, 255}, -1, Gray},
+    {"Label2", "QLabel", u"類似する香水", {9000, 5520, 1455, 255}, -1, Gray},
     {"Text2(0)", "QLineEdit", u"", {8520, 5880, 2415, 375}, 31, {}},
     {"Text2(1)", "QLineEdit", u"", {8520, 6360, 2415, 375}, 32, {}},
     {"Text2(2)", "QLineEdit", u"", {8520, 6840, 2415, 375}, 33, {}},
-    {"SelImage", "forms::CaptionLabel", u"", {6600, 5760, 1905, 1425}, -1, {}},
-    {"Label3", "forms::CaptionLabel", u"名前をクリックするとイメージ画像が表示されます", {6600, 7320, 2175, 375}, -1, Gray},
+    {"SelImage", "QLabel", u"", {6600, 5760, 1905, 1425}, -1, {}},
+    {"Label3", "QLabel", u"名前をクリックするとイメージ画像が表示されます", {6600, 7320, 2175, 375}, -1, Gray},
     {"Command10", "forms::GraphicalButton", u"　メニューに　　戻る", {9240, 7440, 1095, 975}, 30, QColor(128, 128, 255)},
 };
 
