@@ -135,35 +135,34 @@ int qrVersionFor(const QList<QrSegment>& segments, int largestVersion)
     return 0;
 }
 
-QString methodName(Method method)
+namespace {
+
+// Each method's name as its screen shows it, and its key in an address.
+struct MethodWords {
+    const char16_t* name;
+    const char* key;
+};
+
+MethodWords methodWords(Method method)
 {
     switch (method) {
     case Method::Questionnaire:
-        return QStringLiteral("性格とかおり");
+        return {u"性格とかおり", "questionnaire"};
     case Method::Impression:
-        return QStringLiteral("キャラクターによる選択");
+        return {u"キャラクターによる選択", "impression"};
     case Method::Lucky:
-        return QStringLiteral("ラッキーフレグランス");
+        return {u"ラッキーフレグランス", "lucky"};
     case Method::Blend:
-        return QStringLiteral("おすすめの配合");
+        return {u"おすすめの配合", "blend"};
     }
-    return {};
+    return {u"", ""};
 }
 
-QString methodKey(Method method)
-{
-    switch (method) {
-    case Method::Questionnaire:
-        return QStringLiteral("questionnaire");
-    case Method::Impression:
-        return QStringLiteral("impression");
-    case Method::Lucky:
-        return QStringLiteral("lucky");
-    case Method::Blend:
-        return QStringLiteral("blend");
-    }
-    return {};
-}
+} // namespace
+
+QString methodName(Method method) { return QString::fromUtf16(methodWords(method).name); }
+
+QString methodKey(Method method) { return QString::fromLatin1(methodWords(method).key); }
 
 QString plainText(const Result& result)
 {

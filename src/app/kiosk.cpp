@@ -99,6 +99,16 @@ protected:
 
 const QColor KioskWindow::Surround(46, 52, 64);
 
+QScreen* displayNamed(const QString& name)
+{
+    if (name.isEmpty())
+        return QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
 QSize devicePixels(const QScreen* screen)
 {
     if (!screen)
@@ -285,19 +295,9 @@ void KioskWindow::watchDisplays()
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, settle);
 }
 
-QScreen* KioskWindow::displayToFill() const
-{
-    if (settings_.screenName.isEmpty())
-        return QGuiApplication::primaryScreen();
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->name() == settings_.screenName)
-            return screen;
-    return nullptr;
-}
-
 void KioskWindow::checkDisplay()
 {
-    QScreen* screen = displayToFill();
+    QScreen* screen = displayNamed(settings_.screenName);
     const QSize pixels = devicePixels(screen);
     switch (displayChange(startedPixels_, startedRatio_, pixels, screen ? screen->devicePixelRatio() : 0, displayGone_)) {
     case DisplayChange::Keep:

@@ -19,6 +19,10 @@ namespace app {
 struct RunState;
 class TakeHomeCode;
 
+// The display of that name, the primary one for an empty name; null where
+// none has that name.
+QScreen* displayNamed(const QString& name);
+
 // A display's size in its own pixels, whatever scale the toolkit draws at;
 // empty for none.
 QSize devicePixels(const QScreen* screen);
@@ -87,7 +91,6 @@ private:
     qint64 now() const;
     void watchDisplays();
     void checkDisplay();
-    QScreen* displayToFill() const;
 
     Settings settings_;
     QPointer<forms::Form> form_;

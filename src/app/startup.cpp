@@ -37,15 +37,6 @@
 namespace app {
 namespace {
 
-QScreen* screenNamed(const QString& name)
-{
-    if (!name.isEmpty())
-        for (QScreen* screen : QGuiApplication::screens())
-            if (screen->name() == name)
-                return screen;
-    return QGuiApplication::primaryScreen();
-}
-
 // Whether asking for the displays can work at all; without one the toolkit
 // ends the process, which --help must not do.
 bool displayReachable()
@@ -154,17 +145,10 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
     QGuiApplication probe(argc, argv);
     for (const QScreen* screen : QGuiApplication::screens())
         result.names << screen->name();
-    const QScreen* chosen = wanted.isEmpty() ? QGuiApplication::primaryScreen() : nullptr;
-    if (!wanted.isEmpty())
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (screen->name() == wanted)
-                chosen = screen;
-    if (chosen) {
+    if (const QScreen* chosen = displayNamed(wanted)) {
         result.found = true;
-        const double ratio = chosen->devicePixelRatio();
-        const QSize pixels(qRound(chosen->geometry().width() * ratio), qRound(chosen->geometry().height() * ratio));
-        result.fit = fitToDisplay(pixels, ratio);
-        result.pixels = pixels;
+        result.pixels = devicePixels(chosen);
+        result.fit = fitToDisplay(result.pixels, chosen->devicePixelRatio());
     }
     result.platform = QGuiApplication::platformName();
     result.heldDisplay = holdXConnection();
@@ -278,9 +262,9 @@ int run(int argc, char* argv[])
             settings.screenName = options.screen;
             settings.takeHome = options.takeHome;
             settings.takeHomeTemplate = options.takeHomeTemplate;
-            kiosk = std::make_unique<KioskWindow>(std::move(settings), screenNamed(options.screen));
+            kiosk = std::make_unique<KioskWindow>(std::move(settings), displayNamed(options.screen));
             counter = std::make_unique<CounterSupervision>(
-                *kiosk, screenNamed(options.screen),
+                *kiosk, displayNamed(options.screen),
                 CounterSupervision::Settings{displays.fit.factor, options.idleSeconds, std::chrono::hours(1)});
             if (options.hideCursor)
                 QGuiApplication::setOverrideCursor(Qt::BlankCursor);
