@@ -15,9 +15,10 @@ for size in 1024x768 1366x768 1920x1080 2560x1440 3840x2160 1080x1920 640x480 80
   start_x "$size"
   export DISPLAY=$display
   "$program" --kiosk & pid=$!
-  pids="$pids $pid"
+  pids="$pid $pids"
   geometry=""
   for i in $(seq 1 200); do
+    kill -0 "$pid" 2>/dev/null || break
     win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
     [ -n "$win" ] && geometry=$(xdotool getwindowgeometry --shell "$win") && break
     sleep 0.1
@@ -28,9 +29,13 @@ for size in 1024x768 1366x768 1920x1080 2560x1440 3840x2160 1080x1920 640x480 80
     echo "ok   $size: the kiosk window is ${WIDTH}x$HEIGHT at $X,$Y"
   else
     echo "FAIL $size: the kiosk window is ${WIDTH}x$HEIGHT at $X,$Y" >&2
+    kill -0 "$pid" 2>/dev/null || echo "     the kiosk ended; the display server said: $(cat "$scratch/xvfb.log")" >&2
     status=1
   fi
-  kill $pids 2>/dev/null
-  wait $pids 2>/dev/null
+  # The program first, so that it ends by its signal and not by a lost display.
+  for p in $pids; do
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
 done
 exit $status

@@ -1,13 +1,27 @@
 # Sourced by the display tests, after cleanenv.sh: start_x WxH starts Xvfb on
 # a display number of its own, sets "$display" to ":N" and adds it to "$pids".
+# Two servers that start at the same moment can both try the same number and
+# leave one of them unreachable; a server that does not answer is started
+# again.
 start_x() {
-  : >"$scratch/displayfd"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
-  pids="$pids $!"
-  for i in $(seq 1 100); do
-    [ -s "$scratch/displayfd" ] && break
-    sleep 0.1
+  for attempt in 1 2 3; do
+    : >"$scratch/displayfd"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
+    xvfb=$!
+    for i in $(seq 1 100); do
+      [ -s "$scratch/displayfd" ] && break
+      sleep 0.1
+    done
+    if [ -s "$scratch/displayfd" ]; then
+      display=:$(head -n 1 "$scratch/displayfd")
+      if DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
+        pids="$pids $xvfb"
+        return 0
+      fi
+    fi
+    kill $xvfb 2>/dev/null
+    wait $xvfb 2>/dev/null
   done
-  [ -s "$scratch/displayfd" ] || { echo "Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2; exit 1; }
-  display=:$(head -n 1 "$scratch/displayfd")
+  echo "Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2
+  exit 1
 }
