@@ -9,10 +9,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=${MIRUFONE_BUILD_DIR:-$here/build}
 
 runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libicu-dev libxcb1-dev libfontconfig-dev
-                  libsystemd-dev libqrencode-dev
+                  libsystemd-dev libqrencode-dev libqt6sql6-sqlite libqt6sql6-psql
                   fonts-ipafont-gothic fonts-ipafont-mincho)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool x11-utils desktop-file-utils systemd
-               clang libclang-rt-dev cage xwayland grim qt6-wayland iproute2 dbus-daemon zbar-tools)
+               clang libclang-rt-dev cage xwayland grim qt6-wayland iproute2 dbus-daemon zbar-tools postgresql)
 
 install_missing() {
     local missing=()
