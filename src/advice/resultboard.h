@@ -34,6 +34,8 @@ public:
 
     void show(const Result& result);
     void clear();
+    // A choice on the way to a result, such as an impression tile pressed.
+    void choose(Method method, const QString& choice) { emit chosen(method, choice); }
 
     // The result on show, if any.
     const std::optional<Result>& current() const { return current_; }
@@ -41,6 +43,7 @@ public:
 signals:
     void shown(const advice::Result& result);
     void cleared();
+    void chosen(advice::Method method, const QString& choice);
 
 private:
     std::optional<Result> current_;

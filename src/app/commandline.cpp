@@ -13,6 +13,9 @@ const QString Program = QStringLiteral("mirufone");
 QString usageError(const QString& what) { return Program + QStringLiteral(": ") + what; }
 
 const QString IdleAccepts = QStringLiteral("--idle-seconds takes 0 (never) or a whole number of seconds from 5 to 3600");
+const QString UsageAccepts =
+    QStringLiteral("--usage takes an SQLite file or a postgresql:// address, where visits are recorded");
+const QString CounterAccepts = QStringLiteral("--counter takes the counter's name, and works only with --usage");
 const QString TemplateAccepts =
     QStringLiteral("--take-home-url takes an http:// or https:// address, in which {bases}, {perfumes} and {method} "
                    "are filled in");
@@ -48,9 +51,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption screen(QStringLiteral("screen"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption takeHome(QStringLiteral("take-home"));
     const QCommandLineOption takeHomeUrl(QStringLiteral("take-home-url"), QString(), QStringLiteral("TEMPLATE"));
+    const QCommandLineOption usage(QStringLiteral("usage"), QString(), QStringLiteral("STORE"));
+    const QCommandLineOption counter(QStringLiteral("counter"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({kiosk, idle, hideCursor, screen, takeHome, takeHomeUrl, help, version});
+    parser.addOptions({kiosk, idle, hideCursor, screen, takeHome, takeHomeUrl, usage, counter, help, version});
 
     CommandLine result;
     result.outcome = CommandLine::Outcome::Error;
@@ -59,12 +64,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
         if (!unknown.isEmpty()) {
             result.message = usageError(QStringLiteral("unknown option %1; the options are --kiosk, "
                                                        "--idle-seconds N, --hide-cursor, --screen NAME, --take-home, "
-                                                       "--take-home-url TEMPLATE, --help, --version")
+                                                       "--take-home-url TEMPLATE, --usage STORE, --counter NAME, --help, --version")
                                             .arg(asTyped(arguments, unknown.constFirst())));
         } else if (parser.errorText().contains(QLatin1String("idle-seconds"))) {
             result.message = usageError(IdleAccepts + QStringLiteral(", and needs that number"));
         } else if (parser.errorText().contains(QLatin1String("take-home-url"))) {
             result.message = usageError(TemplateAccepts);
+        } else if (parser.errorText().contains(QLatin1String("usage"))) {
+            result.message = usageError(UsageAccepts);
+        } else if (parser.errorText().contains(QLatin1String("counter"))) {
+            result.message = usageError(CounterAccepts);
         } else {
             result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
         }
@@ -76,7 +85,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return result;
     }
     // Repeating an option with a value would leave one of the values unused.
-    for (const QString& name : {QStringLiteral("idle-seconds"), QStringLiteral("screen"), QStringLiteral("take-home-url")}) {
+    for (const QString& name : {QStringLiteral("idle-seconds"), QStringLiteral("screen"), QStringLiteral("take-home-url"),
+                                QStringLiteral("usage"), QStringLiteral("counter")}) {
         if (parser.values(name).size() > 1) {
             result.message = usageError(QStringLiteral("--%1 may be given only once").arg(name));
             return result;
@@ -122,6 +132,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
             return result;
         }
     }
+    options.usage = parser.value(usage);
+    if (parser.isSet(usage) && options.usage.isEmpty()) {
+        result.message = usageError(UsageAccepts);
+        return result;
+    }
+    options.counter = parser.value(counter);
+    if (parser.isSet(counter) && (options.counter.trimmed().isEmpty() || !parser.isSet(usage))) {
+        result.message = usageError(CounterAccepts);
+        return result;
+    }
     // The desk program has no idle return, no hidden pointer and opens where
     // the desktop puts it, and has no surround for a take-home code: these
     // only mean something in kiosk mode.
@@ -142,6 +162,7 @@ QString helpText(const QStringList& screenNames)
     QString text = QStringLiteral(
         "Usage: mirufone [--kiosk [--idle-seconds N] [--hide-cursor] [--screen NAME]\n"
         "                [--take-home | --take-home-url TEMPLATE]]\n"
+        "                [--usage STORE [--counter NAME]]\n"
         "The fragrance advisor. Without options it opens its menu in a window.\n"
         "\n"
         "  --kiosk            fill a display with the screens for a shop counter:\n"
@@ -158,6 +179,12 @@ QString helpText(const QStringList& screenNames)
         "                     the same as a web address: TEMPLATE is an http:// or\n"
         "                     https:// address in which {bases}, {perfumes} and\n"
         "                     {method} are filled in, percent-encoded\n"
+        "  --usage STORE      record each visit, anonymously, in STORE: an SQLite\n"
+        "                     file or a postgresql://USER@HOST:PORT/DATABASE\n"
+        "                     address (the password in ~/.pgpass); see\n"
+        "                     mirufone-report\n"
+        "  --counter NAME     the counter's name in the records (default the host\n"
+        "                     name)\n"
         "  -h, --help         show this text and end\n"
         "  --version          show the version and end\n");
     text += QStringLiteral("\nDisplays: %1\n").arg(listed(screenNames));

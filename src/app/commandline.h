@@ -15,6 +15,8 @@ struct Options {
     QString screen;       // empty: the primary display
     bool takeHome = false;      // a QR code of the result beside the screens
     QString takeHomeTemplate;   // empty: the code holds plain text
+    QString usage;              // where visits are recorded; empty: nowhere
+    QString counter;            // the counter's name in them; empty: the host name
 };
 
 struct CommandLine {

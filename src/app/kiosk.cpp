@@ -31,26 +31,6 @@ namespace {
 
 const QString MenuName = QStringLiteral("frmIndexPage");
 
-// Input that shows someone is at the counter. Moving the pointer alone does
-// not count: a nudged mouse must not keep the last customer's answers on show.
-bool isCustomerInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::KeyPress:
-    case QEvent::Wheel:
-    case QEvent::TabletPress:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Hands the heap's free pages back to the system. Done once, before the first
 // paint takes a buffer the size of the display: from then on freed memory is
 // kept for the next screen (keepFreedMemory), so that no move waits for pages.
@@ -98,6 +78,26 @@ protected:
 } // namespace
 
 const QColor KioskWindow::Surround(46, 52, 64);
+
+// Input that shows someone is at the counter. Moving the pointer alone does
+// not count: a nudged mouse must not keep the last customer's answers on show.
+bool isCustomerInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QScreen* displayNamed(const QString& name)
 {

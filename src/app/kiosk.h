@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,6 +19,9 @@ namespace app {
 
 struct RunState;
 class TakeHomeCode;
+
+// Input that shows someone is at the counter.
+bool isCustomerInput(QEvent::Type type);
 
 // The display of that name, the primary one for an empty name; null where
 // none has that name.

@@ -5,11 +5,13 @@
 #include "app/frmIndexPage.h"
 #include "app/kiosk.h"
 #include "app/program.h"
+#include "app/visits.h"
 #include "forms/navigator.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QSysInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +194,24 @@ void choosePlatform(bool kiosk)
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
+static std::unique_ptr<VisitRecorder> startVisitRecords(const Options& options, RunState& state, KioskWindow* kiosk)
+{
+    const usage::ParsedAddress parsed = usage::parseStoreAddress(options.usage);
+    if (!parsed.address) {
+        print(stderr, QStringLiteral("mirufone: visit records: --usage %1: %2; the counter runs on without records\n")
+                          .arg(options.usage, parsed.error));
+        return nullptr;
+    }
+    VisitRecorder::Settings settings;
+    settings.address = *parsed.address;
+    settings.counter = options.counter.isEmpty() ? QSysInfo::machineHostName() : options.counter;
+    settings.idleSeconds = visitIdleSeconds(options.kiosk, options.idleSeconds);
+    auto recorder = std::make_unique<VisitRecorder>(std::move(settings), state.results);
+    if (kiosk)
+        QObject::connect(kiosk, &KioskWindow::endingBy, recorder.get(), [visits = recorder.get()] { visits->staffEnded(); });
+    return recorder;
+}
+
 int run(int argc, char* argv[])
 {
     QStringList arguments;
@@ -269,8 +289,12 @@ int run(int argc, char* argv[])
             if (options.hideCursor)
                 QGuiApplication::setOverrideCursor(Qt::BlankCursor);
         }
+        std::unique_ptr<VisitRecorder> visits;
+        if (!options.usage.isEmpty())
+            visits = startVisitRecords(options, state, kiosk.get());
         forms::Navigator::moveTo(forms::ScreenId::IndexPage);
         status = application.exec();
+        visits.reset(); // the visit under way ends with the program
         again = kiosk && kiosk->startAgainRequested();
         self = QFile::encodeName(QCoreApplication::applicationFilePath());
         forms::Navigator::closeAll();

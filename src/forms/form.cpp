@@ -35,6 +35,12 @@ void Form::withdrawResult()
     showingResult_ = false;
 }
 
+void Form::noteChoice(advice::Method method, const QString& choice)
+{
+    if (results_)
+        results_->choose(method, choice);
+}
+
 void Form::hideEvent(QHideEvent* event)
 {
     withdrawResult();

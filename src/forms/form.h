@@ -4,6 +4,7 @@
 
 namespace advice {
 class ResultBoard;
+enum class Method;
 struct Result;
 }
 
@@ -37,6 +38,8 @@ protected:
     // gone. A screen that is hidden or freed has nothing on show.
     void showResult(const advice::Result& result);
     void withdrawResult();
+    // Tells the board of a choice on the way to a result.
+    void noteChoice(advice::Method method, const QString& choice);
     void hideEvent(QHideEvent* event) override;
 
 private:

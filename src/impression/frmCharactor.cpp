@@ -216,6 +216,7 @@ void frmCharactor::PressTile(int row)
 {
     const impression::Tile& tile = Tiles()[row];
     pressedRow_ = row;
+    noteChoice(advice::Method::Impression, tile.keyword.caption);
     {
         const QSignalBlocker quiet(List1);
         List1->clear();

@@ -24,6 +24,11 @@ check 2 "--hide-cursor works only with --kiosk" --hide-cursor
 check 2 "no file or other argument" picture.jpg
 check 2 "--take-home works only with --kiosk" --take-home
 check 2 "--take-home-url takes an http:// or https:// address" --kiosk --take-home-url 'ftp://shop.example/{bases}'
+check 2 "--usage takes an SQLite file or a postgresql:// address" --usage
+check 2 "--usage takes an SQLite file or a postgresql:// address" --usage=
+check 2 "--usage may be given only once" --usage a.sqlite --usage b.sqlite
+check 2 "--counter takes the counter's name, and works only with --usage" --counter shop-1
+check 2 "--counter takes the counter's name, and works only with --usage" --usage a.sqlite --counter ' '
 
 for args in --help --version; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" $args 2>/dev/null)

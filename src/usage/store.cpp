@@ -1,0 +1,325 @@
+#include "usage/store.h"
+
+#include "usage/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+
+namespace usage {
+namespace {
+
+QString lastError(const QSqlQuery& query) { return query.lastError().text().simplified(); }
+
+bool isPostgres(const QSqlDatabase& db) { return db.driverName() == QLatin1String("QPSQL"); }
+
+// Runs statements in order; the first failure's text, or empty.
+QString run(QSqlDatabase& db, const QStringList& statements)
+{
+    for (const QString& statement : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            return lastError(query);
+    }
+    return {};
+}
+
+// A file that exists with something in it must be an SQLite database; an
+// empty one is as good as none.
+QString checkFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.dir().exists() ? QString() : QStringLiteral("its folder does not exist");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+    if (info.size() == 0)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read");
+    if (file.read(16) != QByteArray("SQLite format 3", 16))
+        return QStringLiteral("it is not an SQLite database");
+    return {};
+}
+
+// Whether the open database holds our tables, none of anyone's, or another's.
+enum class Contents { Ours, Empty, Foreign, OtherVersion, Unreadable };
+
+Contents contentsOf(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery check(db);
+    // tables() hides an unreadable file; a query does not.
+    if (!isPostgres(db) && !check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        *error = lastError(check);
+        return Contents::Unreadable;
+    }
+    const QStringList tables = db.tables();
+    if (tables.contains(MarkTable)) {
+        QSqlQuery version(db);
+        if (!version.exec(QStringLiteral("SELECT schema_version FROM mirufone_usage")) || !version.next()) {
+            *error = lastError(version);
+            return Contents::Unreadable;
+        }
+        return version.value(0).toInt() == SchemaVersion ? Contents::Ours : Contents::OtherVersion;
+    }
+    // A shared database may hold other tables; a file of ours holds no other.
+    const bool foreign = isPostgres(db)
+        ? tables.contains(QStringLiteral("visits")) || tables.contains(QStringLiteral("shown"))
+        : !tables.isEmpty();
+    return foreign ? Contents::Foreign : Contents::Empty;
+}
+
+QString createTables(QSqlDatabase& db)
+{
+    if (!db.transaction())
+        return db.lastError().text().simplified();
+    QStringList statements;
+    // Counters that start together must not create the tables twice.
+    if (isPostgres(db))
+        statements << QStringLiteral("SELECT pg_advisory_xact_lock(2026121401)");
+    statements << schemaStatements();
+    statements << QStringLiteral("INSERT INTO mirufone_usage (schema_version) SELECT %1 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM mirufone_usage)")
+                      .arg(SchemaVersion);
+    QString error = run(db, statements);
+    if (error.isEmpty() && !db.commit())
+        error = db.lastError().text().simplified();
+    if (!error.isEmpty())
+        db.rollback();
+    return error;
+}
+
+} // namespace
+
+ParsedAddress parseStoreAddress(const QString& text)
+{
+    ParsedAddress parsed;
+    if (text.isEmpty()) {
+        parsed.error = QStringLiteral("no file or address given");
+        return parsed;
+    }
+    const bool postgres = text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+    if (!postgres) {
+        if (text.contains(QLatin1String("://"))) {
+            parsed.error = QStringLiteral("only postgresql:// addresses and file paths are known");
+            return parsed;
+        }
+        StoreAddress address;
+        address.kind = StoreAddress::Kind::File;
+        address.path = QFileInfo(text).absoluteFilePath();
+        address.shown = text;
+        parsed.address = address;
+        return parsed;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid()) {
+        parsed.error = QStringLiteral("the address is not a valid URI");
+        return parsed;
+    }
+    if (!url.password().isEmpty()) {
+        parsed.error = QStringLiteral("the address holds a password; put it in ~/.pgpass (or the file PGPASSFILE names) instead");
+        return parsed;
+    }
+    StoreAddress address;
+    address.kind = StoreAddress::Kind::Postgres;
+    address.host = url.host();
+    address.port = url.port(-1);
+    address.database = url.path().mid(1);
+    address.user = url.userName();
+    QStringList options;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("password")) {
+            parsed.error = QStringLiteral("the address holds a password; put it in ~/.pgpass (or the file PGPASSFILE names) instead");
+            return parsed;
+        }
+        if (key == QLatin1String("host"))
+            address.host = value;
+        else if (key == QLatin1String("port"))
+            address.port = value.toInt();
+        else if (key == QLatin1String("user"))
+            address.user = value;
+        else if (key == QLatin1String("dbname"))
+            address.database = value;
+        else
+            options << key + QLatin1Char('=') + value;
+    }
+    // A counter must not hang on a server that does not answer.
+    if (!std::any_of(options.cbegin(), options.cend(), [](const QString& o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
+        options << QStringLiteral("connect_timeout=10");
+    address.options = options.join(QLatin1Char(';'));
+    address.shown = text;
+    parsed.address = address;
+    return parsed;
+}
+
+QSqlDatabase connectionTo(const StoreAddress& address, const QString& name)
+{
+    if (address.kind == StoreAddress::Kind::File) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(address.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(address.host);
+    if (address.port > 0)
+        db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setConnectOptions(address.options);
+    return db;
+}
+
+QString openStore(QSqlDatabase& db, const StoreAddress& address)
+{
+    if (!db.isValid())
+        return QStringLiteral("the database driver is not installed");
+    if (address.kind == StoreAddress::Kind::File) {
+        const QString why = checkFile(address.path);
+        if (!why.isEmpty())
+            return why;
+    }
+    if (!db.open())
+        return db.lastError().text().simplified();
+    QString error;
+    switch (contentsOf(db, &error)) {
+    case Contents::Ours:
+        break;
+    case Contents::Empty:
+        error = createTables(db);
+        break;
+    case Contents::Foreign:
+        error = QStringLiteral("it holds another program's data");
+        break;
+    case Contents::OtherVersion:
+        error = QStringLiteral("its records are of another version");
+        break;
+    case Contents::Unreadable:
+        break;
+    }
+    if (error.isEmpty() && !isPostgres(db)) {
+        // Readers (the report) never wait for the writer, and a write cut off
+        // by a crash is rolled back as the file opens next.
+        QSqlQuery pragma(db);
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            error = lastError(pragma);
+    }
+    if (!error.isEmpty())
+        db.close();
+    return error;
+}
+
+QString writeVisit(QSqlDatabase& db, const Visit& visit, const std::function<void()>& inside)
+{
+    if (!db.transaction())
+        return db.lastError().text().simplified();
+    QString error;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    query.addBindValue(visit.id);
+    query.addBindValue(visit.counter);
+    query.addBindValue(visit.started);
+    query.addBindValue(visit.seconds);
+    // An empty list joins to a null string, which the database takes for NULL.
+    query.addBindValue(visit.methods.isEmpty() ? QStringLiteral("") : visit.methods.join(QLatin1Char(' ')));
+    query.addBindValue(endingWord(visit.ending));
+    query.addBindValue(outcomeWord(visit.outcome));
+    if (!query.exec()) {
+        error = lastError(query);
+    } else if (query.numRowsAffected() == 1) {
+        // Stored already where no row was added: sent again after a cut.
+        QSqlQuery item(db);
+        item.prepare(QStringLiteral("INSERT INTO shown (visit_id, result, position, method, kind, value) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const ShownItem& shown : visit.shown) {
+            item.addBindValue(visit.id);
+            item.addBindValue(shown.result);
+            item.addBindValue(shown.position);
+            item.addBindValue(shown.method);
+            item.addBindValue(shown.kind);
+            item.addBindValue(shown.value);
+            if (!item.exec()) {
+                error = lastError(item);
+                break;
+            }
+        }
+    }
+    if (error.isEmpty() && inside)
+        inside();
+    if (error.isEmpty() && !db.commit())
+        error = db.lastError().text().simplified();
+    if (!error.isEmpty())
+        db.rollback();
+    return error;
+}
+
+std::optional<bool> holdsVisit(QSqlDatabase& db, const QString& id)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT count(*) FROM visits WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() == 1;
+}
+
+QByteArray visitToJson(const Visit& visit)
+{
+    QJsonArray shown;
+    for (const ShownItem& item : visit.shown)
+        shown.append(QJsonArray{item.result, item.position, item.method, item.kind, item.value});
+    const QJsonObject object{
+        {QStringLiteral("id"), visit.id},
+        {QStringLiteral("counter"), visit.counter},
+        {QStringLiteral("started"), visit.started},
+        {QStringLiteral("seconds"), visit.seconds},
+        {QStringLiteral("methods"), QJsonArray::fromStringList(visit.methods)},
+        {QStringLiteral("ending"), endingWord(visit.ending)},
+        {QStringLiteral("outcome"), outcomeWord(visit.outcome)},
+        {QStringLiteral("shown"), shown},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<Visit> visitFromJson(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    Visit visit;
+    visit.id = object.value(QStringLiteral("id")).toString();
+    visit.counter = object.value(QStringLiteral("counter")).toString();
+    visit.started = object.value(QStringLiteral("started")).toString();
+    visit.seconds = object.value(QStringLiteral("seconds")).toInt();
+    for (const QJsonValue& method : object.value(QStringLiteral("methods")).toArray())
+        visit.methods << method.toString();
+    const QString ending = object.value(QStringLiteral("ending")).toString();
+    for (Ending e : {Ending::Idle, Ending::Staff, Ending::End})
+        if (endingWord(e) == ending)
+            visit.ending = e;
+    const QString outcome = object.value(QStringLiteral("outcome")).toString();
+    for (Outcome o : {Outcome::Finished, Outcome::WalkedAway, Outcome::None})
+        if (outcomeWord(o) == outcome)
+            visit.outcome = o;
+    for (const QJsonValue& value : object.value(QStringLiteral("shown")).toArray()) {
+        const QJsonArray item = value.toArray();
+        if (item.size() != 5)
+            return std::nullopt;
+        visit.shown.append({item[0].toInt(), item[1].toInt(), item[2].toString(), item[3].toString(), item[4].toString()});
+    }
+    if (visit.id.isEmpty() || visit.counter.isEmpty() || visit.started.isEmpty())
+        return std::nullopt;
+    return visit;
+}
+
+} // namespace usage

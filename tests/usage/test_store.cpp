@@ -1,0 +1,255 @@
+// The stores without a server: SQLite files, good and bad, the addresses and
+// the spool's lines.
+#include "usage/schema.h"
+#include "usage/store.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using usage::StoreAddress;
+using usage::Visit;
+
+namespace {
+
+Visit sampleVisit(const QString& id)
+{
+    Visit visit;
+    visit.id = id;
+    visit.counter = QStringLiteral("渋谷 1");
+    visit.started = QStringLiteral("2026-12-14T10:32+09:00");
+    visit.seconds = 75;
+    visit.methods = {QStringLiteral("impression"), QStringLiteral("lucky")};
+    visit.ending = usage::Ending::Idle;
+    visit.outcome = usage::Outcome::Finished;
+    visit.shown = {{1, 1, QStringLiteral("impression"), QStringLiteral("tile"), QStringLiteral("Fresh")},
+                   {2, 1, QStringLiteral("impression"), QStringLiteral("perfume"), QStringLiteral("L'Air du Temps")},
+                   {3, 1, QStringLiteral("lucky"), QStringLiteral("base"), QStringLiteral("07")}};
+    return visit;
+}
+
+StoreAddress fileAt(const QString& path)
+{
+    return *usage::parseStoreAddress(path).address;
+}
+
+// One connection for the length of a test, removed after it.
+class Connection {
+public:
+    explicit Connection(const StoreAddress& address)
+        : name_(QStringLiteral("test-%1").arg(++count_)), db_(usage::connectionTo(address, name_))
+    {
+    }
+    ~Connection()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QSqlDatabase& db() { return db_; }
+    QVariant one(const QString& sql)
+    {
+        QSqlQuery query(db_);
+        return query.exec(sql) && query.next() ? query.value(0) : QVariant();
+    }
+
+private:
+    static inline int count_ = 0;
+    QString name_;
+    QSqlDatabase db_;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Written once in a new file, read back as it was written; written again (a
+// visit sent twice), still once.
+TEST(SqliteStore, AVisitIsWrittenOnceWithEverythingItShowed)
+{
+    QTemporaryDir dir;
+    const StoreAddress address = fileAt(dir.filePath(QStringLiteral("visits.sqlite")));
+    Connection c(address);
+    ASSERT_EQ(usage::openStore(c.db(), address), QString());
+    const Visit visit = sampleVisit(QStringLiteral("5d2f0f5e-7b55-4b8c-9c8e-0f3f3c1f6a01"));
+    EXPECT_EQ(usage::writeVisit(c.db(), visit), QString());
+    EXPECT_EQ(usage::writeVisit(c.db(), visit), QString());
+
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM visits")).toInt(), 1);
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM shown")).toInt(), 3);
+    EXPECT_EQ(c.one(QStringLiteral("SELECT counter || '|' || started || '|' || seconds || '|' || methods || '|' || ending "
+                                   "|| '|' || outcome FROM visits"))
+                  .toString(),
+              QStringLiteral("渋谷 1|2026-12-14T10:32+09:00|75|impression lucky|idle|finished"));
+    EXPECT_EQ(c.one(QStringLiteral("SELECT group_concat(result || '.' || position || ' ' || method || ' ' || kind || ' ' || value, '|') "
+                                   "FROM (SELECT * FROM shown ORDER BY result, position)"))
+                  .toString(),
+              QStringLiteral("1.1 impression tile Fresh|2.1 impression perfume L'Air du Temps|3.1 lucky base 07"));
+    EXPECT_EQ(c.one(QStringLiteral("SELECT schema_version FROM mirufone_usage")).toInt(), usage::SchemaVersion);
+    EXPECT_EQ(c.one(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+
+    // Opened again, as the next start does: the same store, nothing added.
+    c.db().close();
+    ASSERT_EQ(usage::openStore(c.db(), address), QString());
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM mirufone_usage")).toInt(), 1);
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM visits")).toInt(), 1);
+}
+
+// A file that is not ours is never written to; a place where no file can be
+// made says why.
+TEST(SqliteStore, WhatIsNotOursIsLeftAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        const char* why;
+    };
+    auto sqlite = [](const QString& path, const QStringList& statements) {
+        Connection c(fileAt(path));
+        ASSERT_TRUE(c.db().open());
+        for (const QString& statement : statements)
+            ASSERT_TRUE(QSqlQuery(c.db()).exec(statement)) << statement.toStdString();
+    };
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const Case cases[] = {
+        {"a text file", [&](const QString& p) { write(p, "visits,counter\n1,2\n"); }, "not an SQLite database"},
+        {"another program's database",
+         [&](const QString& p) { sqlite(p, {QStringLiteral("CREATE TABLE notes (id INTEGER, text TEXT)")}); },
+         "another program's data"},
+        {"our tables of another version",
+         [&](const QString& p) {
+             sqlite(p, usage::schemaStatements() << QStringLiteral("INSERT INTO mirufone_usage VALUES (2)"));
+         },
+         "another version"},
+        {"a damaged database",
+         [&](const QString& p) {
+             QByteArray bytes("SQLite format 3", 16);
+             bytes += QByteArray(4080, '\xA5');
+             write(p, bytes);
+         },
+         ""},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, "not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("visits.sqlite"));
+        c.make(path);
+        const QByteArray before = bytesOf(path);
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        Connection connection(fileAt(path));
+        const QString why = usage::openStore(connection.db(), fileAt(path));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+        EXPECT_FALSE(connection.db().isOpen());
+        EXPECT_EQ(bytesOf(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+    }
+
+    QTemporaryDir dir;
+    const StoreAddress nowhere = fileAt(dir.filePath(QStringLiteral("no/such/folder/visits.sqlite")));
+    Connection c(nowhere);
+    EXPECT_EQ(usage::openStore(c.db(), nowhere), QStringLiteral("its folder does not exist"));
+    if (geteuid() != 0) { // root writes into a read-only folder
+        QTemporaryDir locked;
+        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const StoreAddress readOnly = fileAt(locked.filePath(QStringLiteral("visits.sqlite")));
+        Connection r(readOnly);
+        EXPECT_FALSE(usage::openStore(r.db(), readOnly).isEmpty());
+        EXPECT_FALSE(QFile::exists(readOnly.path));
+        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// Killed between a visit's rows and its commit: the file opens whole, with
+// every visit before it and nothing of that one.
+TEST(SqliteStore, AProgramKilledInsideAWriteLosesOnlyThatVisit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("visits.sqlite"));
+    QProcess writer;
+    writer.start(QStringLiteral(MIRUFONE_WRITEKILL), {path, QStringLiteral("5")});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    EXPECT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardError().toStdString();
+    EXPECT_TRUE(writer.readAllStandardOutput().contains("inside the last visit's transaction"));
+
+    Connection c(fileAt(path));
+    ASSERT_EQ(usage::openStore(c.db(), fileAt(path)), QString());
+    EXPECT_EQ(c.one(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM visits")).toInt(), 4);
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM shown")).toInt(), 12);
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM visits WHERE id = 'visit-5'")).toInt(), 0);
+    // And it takes the next visit.
+    EXPECT_EQ(usage::writeVisit(c.db(), sampleVisit(QStringLiteral("visit-6"))), QString());
+    EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM visits")).toInt(), 5);
+}
+
+TEST(StoreAddresses, FilesAndServers)
+{
+    struct Case {
+        const char* text;
+        const char* error; // a part of it; null: accepted
+        StoreAddress::Kind kind;
+        const char* host;
+        int port;
+        const char* database;
+        const char* user;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"postgresql://counter@db.example:5433/shop", nullptr, StoreAddress::Kind::Postgres, "db.example", 5433, "shop",
+         "counter", "connect_timeout=10"},
+        {"postgres://counter@10.0.0.5/shop?sslmode=require&connect_timeout=3", nullptr, StoreAddress::Kind::Postgres,
+         "10.0.0.5", -1, "shop", "counter", "sslmode=require;connect_timeout=3"},
+        {"postgresql:///shop?host=/run/postgresql&user=kiosk", nullptr, StoreAddress::Kind::Postgres, "/run/postgresql",
+         -1, "shop", "kiosk", "connect_timeout=10"},
+        {"postgresql://counter:secret@db.example/shop", "password", {}, nullptr, 0, nullptr, nullptr, nullptr},
+        {"postgresql://db.example/shop?password=secret", "password", {}, nullptr, 0, nullptr, nullptr, nullptr},
+        {"mysql://db.example/shop", "only postgresql://", {}, nullptr, 0, nullptr, nullptr, nullptr},
+        {"", "no file", {}, nullptr, 0, nullptr, nullptr, nullptr},
+        {"postgresql://db example/shop", "not a valid", {}, nullptr, 0, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const usage::ParsedAddress parsed = usage::parseStoreAddress(QString::fromUtf8(c.text));
+        if (c.error) {
+            EXPECT_FALSE(parsed.address);
+            EXPECT_TRUE(parsed.error.contains(QString::fromUtf8(c.error))) << parsed.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(parsed.address) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.address->kind, c.kind);
+        EXPECT_EQ(parsed.address->host, QString::fromUtf8(c.host));
+        EXPECT_EQ(parsed.address->port, c.port);
+        EXPECT_EQ(parsed.address->database, QString::fromUtf8(c.database));
+        EXPECT_EQ(parsed.address->user, QString::fromUtf8(c.user));
+        EXPECT_EQ(parsed.address->options, QString::fromUtf8(c.options));
+    }
+    const usage::ParsedAddress file = usage::parseStoreAddress(QStringLiteral("records/visits.sqlite"));
+    ASSERT_TRUE(file.address);
+    EXPECT_EQ(file.address->kind, StoreAddress::Kind::File);
+    EXPECT_EQ(file.address->path, QDir::current().absoluteFilePath(QStringLiteral("records/visits.sqlite")));
+}
+
+TEST(SpoolLines, AVisitComesBackAsItWent)
+{
+    const Visit visit = sampleVisit(QStringLiteral("a-1"));
+    EXPECT_EQ(usage::visitFromJson(usage::visitToJson(visit)), visit);
+    for (const char* bad : {"", "[]", "{\"id\":\"x\"}", "{not json", "{\"id\":\"x\",\"counter\":\"c\",\"started\":\"s\",\"shown\":[[1,2]]}"})
+        EXPECT_FALSE(usage::visitFromJson(bad)) << bad;
+}
