@@ -83,3 +83,32 @@ TEST(VisitWriter, AStoreThatCannotBeUsedIsSaidOnce)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("a shop's own notes\n"));
 }
+
+// The spool lies where the machine keeps state across a restart: one file for
+// each server, database and login, whatever else the address says.
+TEST(VisitWriter, TheSpoolLiesInTheStateFolder)
+{
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", "/home/counter");
+    auto server = [](const char* uri) { return *usage::parseStoreAddress(QString::fromLatin1(uri)).address; };
+    const usage::StoreAddress shop = server("postgresql://counter@db.example:5432/shop");
+
+    qputenv("XDG_STATE_HOME", "/var/state");
+    const QString path = usage::VisitWriter::spoolPath({}, shop);
+    EXPECT_TRUE(path.startsWith(QStringLiteral("/var/state/mirufone/spool-"))) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".sqlite")));
+    EXPECT_EQ(usage::VisitWriter::spoolPath({}, server("postgresql://counter@db.example:5432/shop?sslmode=require")), path);
+    for (const char* other : {"postgresql://counter@db.example:5433/shop", "postgresql://counter@db.example:5432/shop2",
+                              "postgresql://kiosk@db.example:5432/shop", "postgresql://counter@db2.example:5432/shop"})
+        EXPECT_NE(usage::VisitWriter::spoolPath({}, server(other)), path) << other;
+
+    for (const char* unusable : {"", "state"}) { // unset, or not absolute
+        qputenv("XDG_STATE_HOME", unusable);
+        EXPECT_TRUE(usage::VisitWriter::spoolPath({}, shop).startsWith(QStringLiteral("/home/counter/.local/state/mirufone/spool-")))
+            << unusable;
+    }
+    EXPECT_TRUE(usage::VisitWriter::spoolPath(QStringLiteral("/tmp/s"), shop).startsWith(QStringLiteral("/tmp/s/spool-")));
+    qputenv("XDG_STATE_HOME", savedState);
+    qputenv("HOME", savedHome);
+}
