@@ -64,35 +64,26 @@ public:
                             "CASE WHEN i % 50 = 0 THEN 'end' ELSE 'idle' END, "
                             "CASE WHEN i % 8 = 7 THEN 'none' WHEN i % 10 = 0 THEN 'walked_away' ELSE 'finished' END "
                             "FROM n"));
-            // What the methods showed: bases by a spread of the visit's number.
-            const auto base = [](int salt) {
-                return QStringLiteral("printf('%02d', 1 + ((rowid - 1) * ") + QString::number(31 + salt * 6)
-                    + QStringLiteral(" + ") + QString::number(salt) + QStringLiteral(") % 24)");
-            };
-            const auto rows = [&](const QString& result, int position, const QString& method, const QString& kind,
-                                  const QString& value, const QString& where) {
-                exec(q, QStringLiteral("INSERT INTO shown SELECT id, ") + result + QStringLiteral(", ")
-                            + QString::number(position) + QStringLiteral(", '") + method + QStringLiteral("', '") + kind
-                            + QStringLiteral("', ") + value + QStringLiteral(" FROM visits WHERE ") + where);
-            };
-            const QString finished = QStringLiteral(" AND outcome = 'finished'");
-            for (int p = 1; p <= 3; ++p)
-                rows(QStringLiteral("1"), p, QStringLiteral("questionnaire"), QStringLiteral("base"), base(p),
-                     QStringLiteral("methods LIKE 'questionnaire%'") + finished);
-            rows(QStringLiteral("2"), 1, QStringLiteral("impression"), QStringLiteral("tile"), QStringLiteral("'Fresh'"),
-                 QStringLiteral("methods LIKE '%impression%'"));
-            rows(QStringLiteral("3"), 1, QStringLiteral("impression"), QStringLiteral("perfume"),
-                 QStringLiteral("CASE (rowid - 1) % 5 WHEN 0 THEN 'CK-One' WHEN 1 THEN 'Coco' WHEN 2 THEN 'Alliage' "
-                                "WHEN 3 THEN 'Pleasures' ELSE 'Chanel No5' END"),
-                 QStringLiteral("methods LIKE '%impression%'") + finished);
-            rows(QStringLiteral("4"), 1, QStringLiteral("lucky"), QStringLiteral("base"), base(5),
-                 QStringLiteral("methods LIKE '%lucky%'") + finished);
-            for (int p = 1; p <= 2; ++p)
-                rows(QStringLiteral("5"), p, QStringLiteral("blend"), QStringLiteral("blend2"), base(6 + p),
-                     QStringLiteral("methods LIKE '%blend'") + finished);
-            for (int p = 1; p <= 3; ++p)
-                rows(QStringLiteral("6"), p, QStringLiteral("blend"), QStringLiteral("blend3"), base(9 + p),
-                     QStringLiteral("methods LIKE '%blend'") + finished);
+            // What the methods showed, each visit's rows together in the
+            // order of their results, as the counter writes them (one visit
+            // per transaction); bases spread by the visit's number.
+            exec(q, QStringLiteral(
+                "WITH t(result, position, method, kind, mul, salt) AS (VALUES "
+                "(1, 1, 'questionnaire', 'base', 37, 1), (1, 2, 'questionnaire', 'base', 43, 2), "
+                "(1, 3, 'questionnaire', 'base', 49, 3), (2, 1, 'impression', 'tile', 0, 0), "
+                "(3, 1, 'impression', 'perfume', 0, 0), (4, 1, 'lucky', 'base', 61, 5), "
+                "(5, 1, 'blend', 'blend2', 73, 7), (5, 2, 'blend', 'blend2', 79, 8), "
+                "(6, 1, 'blend', 'blend3', 91, 10), (6, 2, 'blend', 'blend3', 97, 11), "
+                "(6, 3, 'blend', 'blend3', 103, 12)) "
+                "INSERT INTO shown (visit_id, result, position, method, kind, value) "
+                "SELECT v.id, t.result, t.position, t.method, t.kind, "
+                "CASE t.kind WHEN 'tile' THEN 'Fresh' "
+                "  WHEN 'perfume' THEN CASE (v.rowid - 1) % 5 WHEN 0 THEN 'CK-One' WHEN 1 THEN 'Coco' "
+                "    WHEN 2 THEN 'Alliage' WHEN 3 THEN 'Pleasures' ELSE 'Chanel No5' END "
+                "  ELSE printf('%02d', 1 + ((v.rowid - 1) * t.mul + t.salt) % 24) END "
+                "FROM visits v JOIN t ON instr(v.methods, t.method) > 0 "
+                "  AND (t.kind = 'tile' OR v.outcome = 'finished') "
+                "ORDER BY v.rowid, t.result, t.position"));
             exec(q, QStringLiteral("COMMIT"));
             exec(q, QStringLiteral("SELECT COUNT(*) FROM shown"));
             q.next();

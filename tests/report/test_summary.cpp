@@ -109,6 +109,25 @@ TEST_F(HandCounted, EmptyPeriodAndUnknownCounterCountNothing)
     EXPECT_TRUE(terminalText(counted(heading.filter), heading).contains(QStringLiteral("no visits from 2027-01-01 to 2027-01-31\n")));
 }
 
+TEST_F(HandCounted, SQLitesOwnCountingAgreesWithThePortableOne)
+{
+    const Filter filters[] = {{}, period, {period.from, period.to, QStringLiteral("umeda")},
+                              {QDate(), QDate(2026, 12, 2), QStringLiteral("ginza")}, {QDate(2027, 1, 1), QDate(), {}}};
+    for (const Filter& f : filters) {
+        const Summary fast = summarise(store.db(), f, Dialect::SQLite);
+        const Summary portable = summarise(store.db(), f, Dialect::Portable);
+        const std::string what = periodText(f).toStdString() + " " + f.counter.toStdString();
+        EXPECT_TRUE(fast.error.isEmpty() && portable.error.isEmpty()) << what;
+        EXPECT_EQ(fast.visits, portable.visits) << what;
+        EXPECT_EQ(fast.methods, portable.methods) << what;
+        EXPECT_EQ(fast.bases, portable.bases) << what;
+        EXPECT_EQ(fast.perfumes, portable.perfumes) << what;
+        EXPECT_EQ(fast.days, portable.days) << what;
+        EXPECT_EQ(fast.counters, portable.counters) << what;
+    }
+    EXPECT_EQ(dialectOf(store.db()), Dialect::SQLite);
+}
+
 TEST(Median, OfCountsPerValue)
 {
     struct Case {

@@ -106,6 +106,13 @@ QString connect(const StoreAddress& address, const QString& connectionName, bool
     }
     if (!db.open())
         return QStringLiteral("cannot open the store: ") + db.lastError().text().trimmed();
+    if (sqlite) {
+        // Settings of this connection alone, for counting a large file:
+        // pages mapped rather than copied, sorting in memory.
+        QSqlQuery pragma(db);
+        for (const char* setting : {"PRAGMA mmap_size = 4294967296", "PRAGMA temp_store = MEMORY", "PRAGMA cache_size = -65536"})
+            pragma.exec(QString::fromLatin1(setting));
+    }
     return checkMark(db, address);
 }
 

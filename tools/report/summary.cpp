@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <iterator>
 
 namespace report {
@@ -81,6 +82,112 @@ std::vector<LengthBand> lengthBands()
     };
 }
 
+
+// Visits per day, read from the index on the start time one day at a time
+// where no counter is chosen (counting index entries, no sort); else grouped.
+bool countDays(const QSqlDatabase& db, const Filter& filter, const Where& w, std::vector<Count>& days, QString& error)
+{
+    if (filter.counter.isEmpty()) {
+        // Apart, so that each is one look into the index.
+        QString first, last;
+        if (!run(db, QStringLiteral("SELECT MIN(started) FROM visits") + w.sql(), w.values, error,
+                 [&](const QSqlQuery& q) { first = q.value(0).toString().left(10); })
+            || !run(db, QStringLiteral("SELECT MAX(started) FROM visits") + w.sql(), w.values, error,
+                    [&](const QSqlQuery& q) { last = q.value(0).toString().left(10); }))
+            return false;
+        const QDate from = QDate::fromString(first, Qt::ISODate);
+        const QDate to = QDate::fromString(last, Qt::ISODate);
+        if (from.isValid() && to.isValid()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM visits WHERE started >= ? AND started < ?"))) {
+                error = q.lastError().text().trimmed();
+                return false;
+            }
+            for (QDate d = from; d <= to; d = d.addDays(1)) {
+                const QString key = d.toString(Qt::ISODate);
+                q.bindValue(0, key);
+                q.bindValue(1, d.addDays(1).toString(Qt::ISODate));
+                if (!q.exec() || !q.next()) {
+                    error = q.lastError().text().trimmed();
+                    return false;
+                }
+                days.push_back({key, key, q.value(0).toLongLong()});
+            }
+            return true;
+        }
+        // A start time that does not begin with a date: grouped as stored.
+    }
+    return run(db, QStringLiteral("SELECT substr(started, 1, 10), COUNT(*) FROM visits") + w.sql()
+                   + QStringLiteral(" GROUP BY substr(started, 1, 10) ORDER BY 1"),
+               w.values, error, [&](const QSqlQuery& q) {
+                   const QString day = q.value(0).toString();
+                   days.push_back({day, day, q.value(1).toLongLong()});
+               });
+}
+
+// The most shown values of some kinds, each counted once per visit: the
+// visits' filter reaches the rows through the join.
+bool topShown(const QSqlDatabase& db, const Filter& filter, const QString& kinds, bool bases, std::vector<Count>& into,
+              QString& error)
+{
+    // Every row belongs to a visit: the join is needed only to choose visits.
+    const Where vw = whereOf(filter, QStringLiteral("v"));
+    const QString rows = vw.conditions.isEmpty()
+        ? QStringLiteral("FROM shown s WHERE s.kind IN (") + kinds + u')'
+        : QStringLiteral("FROM shown s JOIN visits v ON v.id = s.visit_id WHERE s.kind IN (") + kinds + u')' + vw.andSql();
+    const QString sql = QStringLiteral("SELECT value, COUNT(*) FROM (SELECT DISTINCT s.visit_id, s.value ") + rows
+        + QStringLiteral(") AS t GROUP BY value ORDER BY COUNT(*) DESC, value LIMIT %1").arg(TopCount);
+    return run(db, sql, vw.values, error, [&](const QSqlQuery& q) {
+        const QString value = q.value(0).toString();
+        into.push_back({value, bases ? baseLabel(value) : value, q.value(1).toLongLong()});
+    });
+}
+
+// The bases in SQLite without sorting every row: per visit, the set of its
+// bases as bits of one integer (a base shown twice sets its bit once), read
+// in the order of the rows' primary key, which groups them by visit already;
+// then one sum per base. False where SQLite would not take it (the caller
+// then counts the portable way).
+bool sqliteBases(const QSqlDatabase& db, const Filter& filter, std::vector<Count>& into)
+{
+    const QString bit = QStringLiteral(
+        "SUM(DISTINCT CASE WHEN CAST(s.value AS INTEGER) BETWEEN 1 AND %1 THEN 1 << CAST(s.value AS INTEGER) ELSE 0 END)")
+                            .arg(character::BaseCount);
+    const QString kinds = QStringLiteral("s.kind IN ('base', 'blend2', 'blend3')");
+    const Where vw = whereOf(filter, QStringLiteral("v"));
+    const QString perVisit = vw.conditions.isEmpty()
+        ? QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM shown s INDEXED BY sqlite_autoindex_shown_1 WHERE ")
+            + kinds + QStringLiteral(" GROUP BY s.visit_id")
+        // The chosen visits first, each one's rows found by its id.
+        : QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM visits v CROSS JOIN shown s WHERE s.visit_id = v.id AND ")
+            + kinds + vw.andSql() + QStringLiteral(" GROUP BY v.id");
+    QStringList sums;
+    for (int b = 1; b <= character::BaseCount; ++b)
+        sums << QStringLiteral("SUM((bits >> %1) & 1)").arg(b);
+    std::vector<qint64> counts;
+    QString error;
+    if (!run(db, QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + perVisit + u')',
+             vw.values, error, [&](const QSqlQuery& q) {
+                 for (int b = 0; b < character::BaseCount; ++b)
+                     counts.push_back(q.value(b).toLongLong());
+             })
+        || counts.size() != size_t(character::BaseCount))
+        return false;
+    std::vector<Count> all;
+    for (int b = 1; b <= character::BaseCount; ++b)
+        if (counts[size_t(b - 1)] > 0) {
+            const QString value = QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
+            all.push_back({value, baseLabel(value), counts[size_t(b - 1)]});
+        }
+    // Most first, a tie by number, as the portable count orders them.
+    std::stable_sort(all.begin(), all.end(), [](const Count& a, const Count& b) { return a.visits > b.visits; });
+    if (all.size() > size_t(TopCount))
+        all.resize(size_t(TopCount));
+    into = std::move(all);
+    return true;
+}
+
 } // namespace
 
 QString baseLabel(const QString& value)
@@ -113,30 +220,46 @@ std::optional<double> medianOf(const std::vector<std::pair<qint64, qint64>>& val
     return std::nullopt;
 }
 
-Summary summarise(const QSqlDatabase& db, const Filter& filter)
+Dialect dialectOf(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QSQLITE") ? Dialect::SQLite : Dialect::Portable;
+}
+
+Summary summarise(const QSqlDatabase& db, const Filter& filter) { return summarise(db, filter, dialectOf(db)); }
+
+Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
 {
     Summary s;
     const Where w = whereOf(filter, QString());
 
-    // One pass over the visits for the totals, the methods and the outcomes.
-    // A method counts once per visit however often it was opened.
-    QString totals = QStringLiteral("SELECT COUNT(*), "
-                                    "SUM(CASE WHEN outcome = 'finished' THEN 1 ELSE 0 END), "
-                                    "SUM(CASE WHEN outcome = 'walked_away' THEN 1 ELSE 0 END), "
-                                    "SUM(CASE WHEN methods = '' THEN 1 ELSE 0 END)");
-    for (const Method m : kMethods)
-        totals += QStringLiteral(", SUM(CASE WHEN ' ' || methods || ' ' LIKE '% ") + advice::methodKey(m)
-            + QStringLiteral(" %' THEN 1 ELSE 0 END)");
-    totals += QStringLiteral(" FROM visits") + w.sql();
+    // One pass over the visits, grouped by length (one row per distinct
+    // length gives the median and the bands), with the totals, the methods
+    // and the outcomes summed up along the way. A method counts once per
+    // visit however often it was opened.
+    QString sql = QStringLiteral("SELECT seconds, COUNT(*), "
+                                 "SUM(CASE WHEN outcome = 'finished' THEN 1 ELSE 0 END), "
+                                 "SUM(CASE WHEN outcome = 'walked_away' THEN 1 ELSE 0 END), "
+                                 "SUM(CASE WHEN methods = '' THEN 1 ELSE 0 END)");
+    // No method's key is part of another's, so finding it in the list is
+    // enough; SQLite's instr() is much cheaper than matching words.
+    for (const Method m : kMethods) {
+        const QString key = advice::methodKey(m);
+        sql += dialect == Dialect::SQLite
+            ? QStringLiteral(", SUM(CASE WHEN instr(methods, '") + key + QStringLiteral("') > 0 THEN 1 ELSE 0 END)")
+            : QStringLiteral(", SUM(CASE WHEN ' ' || methods || ' ' LIKE '% ") + key + QStringLiteral(" %' THEN 1 ELSE 0 END)");
+    }
+    sql += QStringLiteral(" FROM visits") + w.sql() + QStringLiteral(" GROUP BY seconds ORDER BY seconds");
     qint64 noMethod = 0;
     std::vector<qint64> perMethod(std::size(kMethods), 0);
-    if (!run(db, totals, w.values, s.error, [&](const QSqlQuery& q) {
-            s.visits = q.value(0).toLongLong();
-            s.finished = q.value(1).toLongLong();
-            s.walkedAway = q.value(2).toLongLong();
-            noMethod = q.value(3).toLongLong();
+    std::vector<std::pair<qint64, qint64>> lengths;
+    if (!run(db, sql, w.values, s.error, [&](const QSqlQuery& q) {
+            lengths.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+            s.visits += q.value(1).toLongLong();
+            s.finished += q.value(2).toLongLong();
+            s.walkedAway += q.value(3).toLongLong();
+            noMethod += q.value(4).toLongLong();
             for (size_t i = 0; i < perMethod.size(); ++i)
-                perMethod[i] = q.value(int(4 + i)).toLongLong();
+                perMethod[i] += q.value(int(5 + i)).toLongLong();
         }))
         return s;
     s.otherOutcome = s.visits - s.finished - s.walkedAway;
@@ -147,14 +270,6 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter)
     if (s.visits == 0)
         return s;
 
-    // Lengths: one row per distinct length gives the median and the bands.
-    std::vector<std::pair<qint64, qint64>> lengths;
-    if (!run(db, QStringLiteral("SELECT seconds, COUNT(*) FROM visits") + w.sql()
-                     + QStringLiteral(" GROUP BY seconds ORDER BY seconds"),
-             w.values, s.error, [&](const QSqlQuery& q) {
-                 lengths.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
-             }))
-        return s;
     s.medianSeconds = medianOf(lengths);
     for (const auto& [seconds, count] : lengths)
         for (LengthBand& band : s.lengths)
@@ -172,12 +287,7 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter)
         return s;
 
     std::vector<Count> days;
-    if (!run(db, QStringLiteral("SELECT substr(started, 1, 10), COUNT(*) FROM visits") + w.sql()
-                     + QStringLiteral(" GROUP BY substr(started, 1, 10) ORDER BY 1"),
-             w.values, s.error, [&](const QSqlQuery& q) {
-                 const QString day = q.value(0).toString();
-                 days.push_back({day, day, q.value(1).toLongLong()});
-             }))
+    if (!countDays(db, filter, w, days, s.error))
         return s;
     // Days without a visit between the first and the last are shown as such.
     const QDate first = days.empty() ? QDate() : QDate::fromString(days.front().key, Qt::ISODate);
@@ -198,22 +308,11 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter)
         s.days = days; // a start time that is not a date: shown as stored
     }
 
-    // What was shown, counted once per visit. The visits' filter reaches the
-    // rows through the join.
-    const Where vw = whereOf(filter, QStringLiteral("v"));
-    const auto topOf = [&](const QString& kinds, std::vector<Count>& into, bool bases) {
-        const QString sql = QStringLiteral("SELECT value, COUNT(*) FROM (SELECT DISTINCT s.visit_id, s.value "
-                                           "FROM shown s JOIN visits v ON v.id = s.visit_id WHERE s.kind IN (")
-            + kinds + u')' + vw.andSql()
-            + QStringLiteral(") AS t GROUP BY value ORDER BY COUNT(*) DESC, value LIMIT %1").arg(TopCount);
-        return run(db, sql, vw.values, s.error, [&](const QSqlQuery& q) {
-            const QString value = q.value(0).toString();
-            into.push_back({value, bases ? baseLabel(value) : value, q.value(1).toLongLong()});
-        });
-    };
-    if (!topOf(QStringLiteral("'base', 'blend2', 'blend3'"), s.bases, true))
+    // What was shown, counted once per visit.
+    const bool basesDone = dialect == Dialect::SQLite && sqliteBases(db, filter, s.bases);
+    if (!basesDone && !topShown(db, filter, QStringLiteral("'base', 'blend2', 'blend3'"), true, s.bases, s.error))
         return s;
-    topOf(QStringLiteral("'perfume'"), s.perfumes, false);
+    topShown(db, filter, QStringLiteral("'perfume'"), false, s.perfumes, s.error);
     return s;
 }
 

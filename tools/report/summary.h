@@ -47,9 +47,15 @@ struct Summary {
 
 inline constexpr int TopCount = 10;
 
+// How the counting is written: SQLite's own functions and index names where
+// they save a sort over every row, or SQL that any server takes.
+enum class Dialect { Portable, SQLite };
+Dialect dialectOf(const QSqlDatabase& db);
+
 // Counts what `filter` selects. Dates are compared with the local date that
 // begins each visit's start time.
 Summary summarise(const QSqlDatabase& db, const Filter& filter);
+Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect);
 
 // The median of counts per value, sorted by value: the middle value, or the
 // mean of the two middle ones for an even total.
