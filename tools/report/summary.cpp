@@ -159,9 +159,9 @@ bool sqliteBases(const QSqlDatabase& db, const Filter& filter, std::vector<Count
     const QString perVisit = vw.conditions.isEmpty()
         ? QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM shown s INDEXED BY sqlite_autoindex_shown_1 WHERE ")
             + kinds + QStringLiteral(" GROUP BY s.visit_id")
-        // The chosen visits first, each one's rows found by its id.
+        // The chosen visits first, in the order they lie in, each one's rows found by its id.
         : QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM visits v CROSS JOIN shown s WHERE s.visit_id = v.id AND ")
-            + kinds + vw.andSql() + QStringLiteral(" GROUP BY v.id");
+            + kinds + vw.andSql() + QStringLiteral(" GROUP BY v.rowid");
     QStringList sums;
     for (int b = 1; b <= character::BaseCount; ++b)
         sums << QStringLiteral("SUM((bits >> %1) & 1)").arg(b);
