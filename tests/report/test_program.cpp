@@ -67,6 +67,15 @@ TEST(ReportProgram, BadCommandLinesGetOneUsageLineAndStatus2)
         EXPECT_TRUE(r.out.isEmpty()) << line;
     }
     EXPECT_EQ(folderBytes(store.folder()), before); // no page, nothing touched
+
+    // A page never takes the store's place.
+    Store named(QStringLiteral("visits.pdf"));
+    named.close();
+    const auto stored = folderBytes(named.folder());
+    const Outcome itself = runReport({named.path(), "--out", named.path()});
+    EXPECT_EQ(itself.exitCode, 2);
+    EXPECT_TRUE(oneLine(itself.err)) << itself.err.toStdString();
+    EXPECT_EQ(folderBytes(named.folder()), stored);
 }
 
 TEST(ReportProgram, StoresThatAreNotOursGetOneLineAndStatus1AndStayAsTheyWere)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <memory>
@@ -51,6 +52,9 @@ int runReport(int argc, char* argv[])
     const ParsedAddress address = parseStoreAddress(options.store);
     if (!address.address)
         return refuseLine(address.problem);
+    if (address.address->kind == StoreAddress::Kind::SQLite && !options.out.isEmpty()
+        && QFileInfo(options.out).absoluteFilePath() == QFileInfo(options.store).absoluteFilePath())
+        return refuseLine(QStringLiteral("--out names the store itself"));
 
     // The PDF is drawn, which needs the fonts of a GUI application; this is
     // a terminal program, so no display is ever asked for.

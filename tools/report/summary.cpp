@@ -154,7 +154,9 @@ bool sqliteBases(const QSqlDatabase& db, const Filter& filter, std::vector<Count
     const QString bit = QStringLiteral(
         "SUM(DISTINCT CASE WHEN CAST(s.value AS INTEGER) BETWEEN 1 AND %1 THEN 1 << CAST(s.value AS INTEGER) ELSE 0 END)")
                             .arg(character::BaseCount);
-    const QString kinds = QStringLiteral("s.kind IN ('base', 'blend2', 'blend3')");
+    // "+" keeps SQLite from looking the kind up in its index: for each chosen
+    // visit that would go through every row of the kind.
+    const QString kinds = QStringLiteral("+s.kind IN ('base', 'blend2', 'blend3')");
     const Where vw = whereOf(filter, QStringLiteral("v"));
     const QString perVisit = vw.conditions.isEmpty()
         ? QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM shown s INDEXED BY sqlite_autoindex_shown_1 WHERE ")
