@@ -231,18 +231,6 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter) { return summari
 
 Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
 {
-    Summary s = summariseVisits(db, filter, dialect);
-    if (!s.error.isEmpty() || s.visits == 0)
-        return s;
-    ShownTops tops = summariseShown(db, filter, dialect);
-    s.bases = std::move(tops.bases);
-    s.perfumes = std::move(tops.perfumes);
-    s.error = tops.error;
-    return s;
-}
-
-Summary summariseVisits(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
-{
     Summary s;
     const Where w = whereOf(filter, QString());
 
@@ -322,18 +310,12 @@ Summary summariseVisits(const QSqlDatabase& db, const Filter& filter, Dialect di
         s.days = days; // a start time that is not a date: shown as stored
     }
 
-    return s;
-}
-
-ShownTops summariseShown(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
-{
     // What was shown, counted once per visit.
-    ShownTops t;
-    const bool basesDone = dialect == Dialect::SQLite && sqliteBases(db, filter, t.bases);
-    if (!basesDone && !topShown(db, filter, QStringLiteral("'base', 'blend2', 'blend3'"), true, t.bases, t.error))
-        return t;
-    topShown(db, filter, QStringLiteral("'perfume'"), false, t.perfumes, t.error);
-    return t;
+    const bool basesDone = dialect == Dialect::SQLite && sqliteBases(db, filter, s.bases);
+    if (!basesDone && !topShown(db, filter, QStringLiteral("'base', 'blend2', 'blend3'"), true, s.bases, s.error))
+        return s;
+    topShown(db, filter, QStringLiteral("'perfume'"), false, s.perfumes, s.error);
+    return s;
 }
 
 } // namespace report

@@ -57,16 +57,6 @@ Dialect dialectOf(const QSqlDatabase& db);
 Summary summarise(const QSqlDatabase& db, const Filter& filter);
 Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect);
 
-// The two halves of summarise(), which can run on two connections at once:
-// what the visits' own rows say, and the ten most shown bases and perfumes.
-Summary summariseVisits(const QSqlDatabase& db, const Filter& filter, Dialect dialect);
-struct ShownTops {
-    std::vector<Count> bases;
-    std::vector<Count> perfumes;
-    QString error;
-};
-ShownTops summariseShown(const QSqlDatabase& db, const Filter& filter, Dialect dialect);
-
 // The median of counts per value, sorted by value: the middle value, or the
 // mean of the two middle ones for an even total.
 std::optional<double> medianOf(const std::vector<std::pair<qint64, qint64>>& valueCounts);
