@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What the report counts, taken from the visit records by SQL aggregates.
+namespace report {
+
+struct Filter {
+    QDate from; // null: no lower bound
+    QDate to;   // null: no upper bound
+    QString counter; // empty: every counter
+};
+
+struct Count {
+    QString key;   // as stored: "questionnaire", "07", a perfume's or counter's name, "2026-12-14"
+    QString label; // as shown: a method's or base's name; the key where there is nothing better
+    qint64 visits = 0;
+    bool operator==(const Count&) const = default;
+};
+
+// Visits by their length, for the chart beside the median.
+struct LengthBand {
+    QString label;
+    int fromSeconds = 0;
+    int toSeconds = -1; // exclusive; -1: open-ended
+    qint64 visits = 0;
+};
+
+struct Summary {
+    qint64 visits = 0;
+    std::vector<Count> methods; // the four methods in menu order, then visits with none
+    qint64 finished = 0;
+    qint64 walkedAway = 0;
+    qint64 otherOutcome = 0;
+    std::optional<double> medianSeconds; // none without visits
+    std::vector<LengthBand> lengths;
+    std::vector<Count> bases;    // the ten most recommended, most first; ties by number
+    std::vector<Count> perfumes; // the ten most shown, most first; ties by name
+    std::vector<Count> counters; // most visits first; ties by name
+    std::vector<Count> days;     // every day from the first to the last with visits, none skipped
+    QString error;               // a query that failed, else empty
+};
+
+inline constexpr int TopCount = 10;
+
+// How the counting is written: SQLite's own functions and index names where
+// they save a sort over every row, or SQL that any server takes.
+enum class Dialect { Portable, SQLite };
+Dialect dialectOf(const QSqlDatabase& db);
+
+// Counts what `filter` selects. Dates are compared with the local date that
+// begins each visit's start time.
+Summary summarise(const QSqlDatabase& db, const Filter& filter);
+Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect);
+
+// The median of counts per value, sorted by value: the middle value, or the
+// mean of the two middle ones for an even total.
+std::optional<double> medianOf(const std::vector<std::pair<qint64, qint64>>& valueCounts);
+
+// "07" -> "07 ルミナーレ"; a value that is not a base number stays as it is.
+QString baseLabel(const QString& value);
+
+} // namespace report
