@@ -245,6 +245,27 @@ TEST_F(Postgres, ADatabaseThatIsNotOursIsLeftAlone)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM pg_tables WHERE tablename = 'mirufone_usage'")), 0);
 }
 
+// The report reads the chain's database as it reads a file.
+TEST_F(Postgres, TheReportReadsTheServer)
+{
+    {
+        usage::VisitWriter writer(address, settings);
+        for (int n = 1; n <= 3; ++n)
+            writer.record(visitNumber(n, QStringLiteral("umeda")));
+        writer.record(visitNumber(4, QStringLiteral("shibuya")));
+        ASSERT_TRUE(eventually([&] { return stored() == 4; }));
+    }
+    QProcess report;
+    report.start(QStringLiteral(MIRUFONE_REPORT_PROGRAM),
+                 {QStringLiteral("postgresql://counter@127.0.0.1:%1/%2").arg(port).arg(database), QStringLiteral("--counter"),
+                  QStringLiteral("umeda")});
+    ASSERT_TRUE(report.waitForFinished(60000));
+    const QString out = QString::fromUtf8(report.readAllStandardOutput());
+    EXPECT_EQ(report.exitCode(), 0) << report.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("来店数 / Visits in all: 3\n"))) << out.toStdString();
+    EXPECT_EQ(stored(), 4);
+}
+
 #ifdef MIRUFONE_CHAIN_TEST
 // A chain: twenty counters send 2,000 visits each to one server, which is
 // stopped and started again in the middle. Every visit lands exactly once.
