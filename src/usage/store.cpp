@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -98,21 +99,33 @@ QString createTables(QSqlDatabase& db)
     return error;
 }
 
+// "user:secret@host" or even "user:@host": a password was meant.
+bool userInfoHasColon(const QString& address)
+{
+    QString authority = address.mid(address.indexOf(QLatin1String("://")) + 3);
+    const qsizetype end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (end >= 0)
+        authority.truncate(end);
+    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+    return at >= 0 && authority.left(at).contains(QLatin1Char(':'));
+}
+
 } // namespace
 
 ParsedAddress parseStoreAddress(const QString& text)
 {
     ParsedAddress parsed;
-    if (text.isEmpty()) {
-        parsed.error = QStringLiteral("no file or address given");
+    auto refuse = [&parsed](const QString& why) {
+        parsed.error = why;
         return parsed;
-    }
-    const bool postgres = text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+    };
+    if (text.isEmpty())
+        return refuse(QStringLiteral("no file or address given"));
+    const bool postgres = text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
     if (!postgres) {
-        if (text.contains(QLatin1String("://"))) {
-            parsed.error = QStringLiteral("only postgresql:// addresses and file paths are known");
-            return parsed;
-        }
+        if (text.contains(QLatin1String("://")))
+            return refuse(QStringLiteral("only postgresql:// addresses and file paths are known"));
         StoreAddress address;
         address.kind = StoreAddress::Kind::File;
         address.path = QFileInfo(text).absoluteFilePath();
@@ -120,38 +133,46 @@ ParsedAddress parseStoreAddress(const QString& text)
         parsed.address = address;
         return parsed;
     }
+    const QString passwordRefused =
+        QStringLiteral("the address holds a password; put it in ~/.pgpass (or the file PGPASSFILE names) instead");
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid()) {
-        parsed.error = QStringLiteral("the address is not a valid URI");
-        return parsed;
-    }
-    if (!url.password().isEmpty()) {
-        parsed.error = QStringLiteral("the address holds a password; put it in ~/.pgpass (or the file PGPASSFILE names) instead");
-        return parsed;
-    }
+    if (!url.isValid())
+        return refuse(QStringLiteral("not a valid address: ") + url.errorString());
+    if (!url.password().isEmpty() || userInfoHasColon(text))
+        return refuse(passwordRefused);
+    if (!url.fragment().isEmpty())
+        return refuse(QStringLiteral("the address has a #fragment"));
     StoreAddress address;
     address.kind = StoreAddress::Kind::Postgres;
-    address.host = url.host();
+    address.host = url.host(QUrl::FullyDecoded);
     address.port = url.port(-1);
-    address.database = url.path().mid(1);
-    address.user = url.userName();
+    address.user = url.userName(QUrl::FullyDecoded);
+    address.database = url.path(QUrl::FullyDecoded).mid(1);
+    if (address.database.contains(QLatin1Char('/')))
+        return refuse(QStringLiteral("the address names no database (postgresql://USER@HOST:PORT/DATABASE)"));
+    // QPSQL hands the options to libpq as key=value words; a value that would
+    // need quoting there could add words of its own, and is refused.
+    const QRegularExpression key(QStringLiteral("^[a-z_]+$"));
+    const QRegularExpression value(QStringLiteral("^[^\\s'\\\\;]+$"));
     QStringList options;
-    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("password")) {
-            parsed.error = QStringLiteral("the address holds a password; put it in ~/.pgpass (or the file PGPASSFILE names) instead");
-            return parsed;
-        }
-        if (key == QLatin1String("host"))
-            address.host = value;
-        else if (key == QLatin1String("port"))
-            address.port = value.toInt();
-        else if (key == QLatin1String("user"))
-            address.user = value;
-        else if (key == QLatin1String("dbname"))
-            address.database = value;
+    for (const auto& [k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (k == QLatin1String("password"))
+            return refuse(passwordRefused);
+        if (!key.match(k).hasMatch() || !value.match(v).hasMatch())
+            return refuse(QStringLiteral("the address has an option that cannot be used: ") + k + QLatin1Char('=') + v);
+        if (k == QLatin1String("host"))
+            address.host = v;
+        else if (k == QLatin1String("port"))
+            address.port = v.toInt();
+        else if (k == QLatin1String("user"))
+            address.user = v;
+        else if (k == QLatin1String("dbname"))
+            address.database = v;
         else
-            options << key + QLatin1Char('=') + value;
+            options << k + QLatin1Char('=') + v;
     }
+    if (address.database.isEmpty())
+        return refuse(QStringLiteral("the address names no database (postgresql://USER@HOST:PORT/DATABASE)"));
     // A counter must not hang on a server that does not answer.
     if (!std::any_of(options.cbegin(), options.cend(), [](const QString& o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
         options << QStringLiteral("connect_timeout=10");

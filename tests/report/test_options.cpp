@@ -71,28 +71,28 @@ TEST(StoreAddress, FilePathsAndPostgresAddresses)
 {
     const ParsedAddress file = parseStoreAddress(QStringLiteral("/var/lib/shop/visits.sqlite"));
     ASSERT_TRUE(file.address);
-    EXPECT_EQ(file.address->kind, StoreAddress::Kind::SQLite);
+    EXPECT_EQ(file.address->kind, StoreAddress::Kind::File);
     EXPECT_EQ(file.address->path, QStringLiteral("/var/lib/shop/visits.sqlite"));
 
     const ParsedAddress full = parseStoreAddress(
         QStringLiteral("postgresql://report@db.example.com:6543/mirufone?sslmode=require&connect_timeout=5"));
-    ASSERT_TRUE(full.address) << full.problem.toStdString();
-    EXPECT_EQ(full.address->kind, StoreAddress::Kind::PostgreSQL);
+    ASSERT_TRUE(full.address) << full.error.toStdString();
+    EXPECT_EQ(full.address->kind, StoreAddress::Kind::Postgres);
     EXPECT_EQ(full.address->user, QStringLiteral("report"));
     EXPECT_EQ(full.address->host, QStringLiteral("db.example.com"));
     EXPECT_EQ(full.address->port, 6543);
     EXPECT_EQ(full.address->database, QStringLiteral("mirufone"));
-    EXPECT_EQ(full.address->connectOptions, QStringLiteral("sslmode=require;connect_timeout=5"));
+    EXPECT_EQ(full.address->options, QStringLiteral("sslmode=require;connect_timeout=5"));
 
     const ParsedAddress bare = parseStoreAddress(QStringLiteral("postgres://localhost/shop%20visits"));
-    ASSERT_TRUE(bare.address) << bare.problem.toStdString();
+    ASSERT_TRUE(bare.address) << bare.error.toStdString();
     EXPECT_EQ(bare.address->user, QString());
     EXPECT_EQ(bare.address->port, -1);
     EXPECT_EQ(bare.address->database, QStringLiteral("shop visits"));
-    EXPECT_EQ(bare.address->connectOptions, QString());
+    EXPECT_EQ(bare.address->options, QStringLiteral("connect_timeout=10")); // a counter must not hang
 
     const ParsedAddress v6 = parseStoreAddress(QStringLiteral("postgresql://u@[::1]:5433/db"));
-    ASSERT_TRUE(v6.address) << v6.problem.toStdString();
+    ASSERT_TRUE(v6.address) << v6.error.toStdString();
     EXPECT_EQ(v6.address->host, QStringLiteral("::1"));
     EXPECT_EQ(v6.address->port, 5433);
 }
@@ -113,8 +113,8 @@ TEST(StoreAddress, RefusedAddresses)
     for (const auto& [uri, why] : cases) {
         const ParsedAddress a = parseStoreAddress(QString::fromUtf8(uri));
         EXPECT_FALSE(a.address) << uri;
-        EXPECT_TRUE(a.problem.contains(QString::fromUtf8(why))) << uri << ": " << a.problem.toStdString();
-        EXPECT_FALSE(a.problem.contains(QStringLiteral("secret"))) << uri;
+        EXPECT_TRUE(a.error.contains(QString::fromUtf8(why))) << uri << ": " << a.error.toStdString();
+        EXPECT_FALSE(a.error.contains(QStringLiteral("secret"))) << uri;
     }
 }
 

@@ -51,8 +51,8 @@ int runReport(int argc, char* argv[])
     const Options& options = *parsed.options;
     const ParsedAddress address = parseStoreAddress(options.store);
     if (!address.address)
-        return refuseLine(address.problem);
-    if (address.address->kind == StoreAddress::Kind::SQLite && !options.out.isEmpty()
+        return refuseLine(address.error);
+    if (address.address->kind == StoreAddress::Kind::File && !options.out.isEmpty()
         && QFileInfo(options.out).absoluteFilePath() == QFileInfo(options.store).absoluteFilePath())
         return refuseLine(QStringLiteral("--out names the store itself"));
 

@@ -26,7 +26,7 @@ FileStamp stampOf(const QString& path)
 
 Counted countStore(const StoreAddress& address, const Filter& filter)
 {
-    const bool sqlite = address.kind == StoreAddress::Kind::SQLite;
+    const bool sqlite = address.kind == StoreAddress::Kind::File;
     bool unchanging = sqlite && !stampOf(address.path).walThere;
     for (;;) {
         const FileStamp before = sqlite ? stampOf(address.path) : FileStamp();

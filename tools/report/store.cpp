@@ -13,13 +13,6 @@ namespace report {
 
 namespace {
 
-ParsedAddress refuse(const QString& why)
-{
-    ParsedAddress r;
-    r.problem = why;
-    return r;
-}
-
 OpenedStore fail(const QString& connectionName, const QString& why)
 {
     closeStore(connectionName);
@@ -36,22 +29,11 @@ bool looksDamaged(const QSqlError& error)
         || text.contains(QLatin1String("corrupt"));
 }
 
-// "user:secret@host" or even "user:@host": a password was meant.
-bool userInfoHasColon(const QString& address)
-{
-    QString authority = address.mid(address.indexOf(QLatin1String("://")) + 3);
-    const qsizetype end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    if (end >= 0)
-        authority.truncate(end);
-    const qsizetype at = authority.lastIndexOf(u'@');
-    return at >= 0 && authority.left(at).contains(u':');
-}
-
 // Why the open store is not ours to read, or empty when it is: the mark
 // table with its one row of the version we read.
 QString checkMark(const QSqlDatabase& db, const StoreAddress& address)
 {
-    const bool sqlite = address.kind == StoreAddress::Kind::SQLite;
+    const bool sqlite = address.kind == StoreAddress::Kind::File;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT schema_version FROM ") + usage::MarkTable)) {
         const QSqlError e = q.lastError();
@@ -81,7 +63,7 @@ QString checkMark(const QSqlDatabase& db, const StoreAddress& address)
 // or empty when it is.
 QString connect(const StoreAddress& address, const QString& connectionName, bool unchanging)
 {
-    const bool sqlite = address.kind == StoreAddress::Kind::SQLite;
+    const bool sqlite = address.kind == StoreAddress::Kind::File;
     QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
                                                 connectionName);
     if (!db.isValid())
@@ -102,7 +84,7 @@ QString connect(const StoreAddress& address, const QString& connectionName, bool
         db.setUserName(address.user);
         if (address.port >= 0)
             db.setPort(address.port);
-        db.setConnectOptions(address.connectOptions);
+        db.setConnectOptions(address.options);
     }
     if (!db.open())
         return QStringLiteral("cannot open the store: ") + db.lastError().text().trimmed();
@@ -118,57 +100,9 @@ QString connect(const StoreAddress& address, const QString& connectionName, bool
 
 } // namespace
 
-ParsedAddress parseStoreAddress(const QString& store)
-{
-    const bool postgres = store.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || store.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-    if (!postgres) {
-        StoreAddress a;
-        a.path = store;
-        ParsedAddress r;
-        r.address = a;
-        return r;
-    }
-    const QUrl url(store, QUrl::StrictMode);
-    if (!url.isValid())
-        return refuse(QStringLiteral("not a valid address: ") + url.errorString());
-    if (!url.password().isEmpty() || userInfoHasColon(store))
-        return refuse(QStringLiteral("the address holds a password; put it in ~/.pgpass or the file PGPASSFILE names"));
-    if (!url.fragment().isEmpty())
-        return refuse(QStringLiteral("the address has a #fragment"));
-    StoreAddress a;
-    a.kind = StoreAddress::Kind::PostgreSQL;
-    a.user = url.userName(QUrl::FullyDecoded);
-    a.host = url.host(QUrl::FullyDecoded);
-    a.port = url.port(-1);
-    QString path = url.path(QUrl::FullyDecoded);
-    if (path.startsWith(u'/'))
-        path.remove(0, 1);
-    if (path.isEmpty() || path.contains(u'/'))
-        return refuse(QStringLiteral("the address names no database (postgresql://USER@HOST:PORT/DATABASE)"));
-    a.database = path;
-
-    // QPSQL hands the options to libpq as key=value words; a value that would
-    // need quoting there is refused rather than quoted wrongly.
-    static const QRegularExpression key(QStringLiteral("^[a-z_]+$"));
-    static const QRegularExpression value(QStringLiteral("^[^\\s'\\\\;]+$"));
-    QStringList options;
-    for (const auto& [k, v] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-        if (k == QLatin1String("password"))
-            return refuse(QStringLiteral("the address holds a password; put it in ~/.pgpass or the file PGPASSFILE names"));
-        if (!key.match(k).hasMatch() || !value.match(v).hasMatch())
-            return refuse(QStringLiteral("the address has an option that cannot be used: ") + k + u'=' + v);
-        options << k + u'=' + v;
-    }
-    a.connectOptions = options.join(u';');
-    ParsedAddress r;
-    r.address = a;
-    return r;
-}
-
 OpenedStore openStore(const StoreAddress& address, const QString& connectionName, bool unchanging)
 {
-    if (address.kind == StoreAddress::Kind::SQLite) {
+    if (address.kind == StoreAddress::Kind::File) {
         const QFileInfo file(address.path);
         if (!file.exists())
             return fail(connectionName, QStringLiteral("no such file: ") + address.path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usage/store.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -8,24 +10,10 @@
 // database named by a postgresql:// address.
 namespace report {
 
-struct StoreAddress {
-    enum class Kind { SQLite, PostgreSQL };
-    Kind kind = Kind::SQLite;
-    QString path; // SQLite
-    QString host, database, user; // PostgreSQL; empty host: the local socket
-    int port = -1;                // -1: libpq's default
-    QString connectOptions;       // "key=value;key=value", as QPSQL takes them
-};
-
-struct ParsedAddress {
-    std::optional<StoreAddress> address;
-    QString problem;
-};
-
-// A postgresql:// or postgres:// address becomes its parts; anything else is a
-// file path. An address holding a password is refused: libpq reads it from
-// ~/.pgpass or PGPASSFILE, never from a command line.
-ParsedAddress parseStoreAddress(const QString& store);
+// The same addresses as the counters take (usage/store.h).
+using usage::ParsedAddress;
+using usage::StoreAddress;
+using usage::parseStoreAddress;
 
 // An open connection, or why there is none. Opening reads only: an SQLite
 // file is opened read-only and never created.
