@@ -45,13 +45,7 @@ title_is() {
 start_program() { # OPTIONS...
   "$program" "$@" & pid=$!
   pids="$pids $pid"
-  win=""
-  for i in $(seq 1 200); do
-    win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "FAIL no window" >&2; exit 1; }
+  find_window || { echo "FAIL no window" >&2; exit 1; }
   title_is "ミルフォーネFrontPage"
 }
 start_kiosk() { # OPTIONS...

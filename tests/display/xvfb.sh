@@ -25,3 +25,15 @@ start_x() {
   echo "Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2
   exit 1
 }
+
+# Waits up to 20 s for the program's visible window on "$DISPLAY" and sets
+# "$win" to it; fails where none opened.
+find_window() {
+  win=""
+  for i in $(seq 1 200); do
+    win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -20,12 +20,7 @@ files_before=$(cd "$scratch" && find home runtime records | sort)
 
 "$program" --kiosk --idle-seconds 5 --usage "$store" --counter "テスト 1" >"$scratch/program.log" 2>&1 & pid=$!
 pids="$pid $pids"
-for i in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "the kiosk did not open: $(cat "$scratch/program.log")"
+find_window || fail "the kiosk did not open: $(cat "$scratch/program.log")"
 xdotool windowfocus --sync "$win" key Tab
 sleep 7 # the idle time passes: the first visit ends
 xdotool windowfocus --sync "$win" key Tab
@@ -58,7 +53,7 @@ warnings=$(grep -c "visit records" "$scratch/program.log")
 [ "$warnings" -eq 1 ] || fail "not one warning: $(cat "$scratch/program.log")"
 grep -qF "visit records: $scratch/no/such/folder/visits.sqlite cannot be used (its folder does not exist); the counter runs on without records" \
   "$scratch/program.log" || fail "the warning: $(cat "$scratch/program.log")"
-win=$(xdotool search --onlyvisible --classname mirufone 2>/dev/null | head -n 1)
+find_window || fail "the kiosk without records did not open"
 xdotool windowfocus --sync "$win" key ctrl+alt+q
 for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Ctrl+Alt+Q did not end the kiosk"
