@@ -1,6 +1,7 @@
 #!/bin/sh
-# The real kiosk on an X display (Xvfb) with visit records: a visit ended by
-# the idle time and one ended by staff land in the file, and nothing else is
+# The real kiosk on an X display (Xvfb) with visit records: a visit that
+# opens the lucky draw (the menu's first button in the Tab order) and is left
+# there, and one ended by staff, land in the file, and nothing else is
 # written; a store that cannot be used is one warning line, and the counter
 # runs on.
 set -u
@@ -21,17 +22,17 @@ files_before=$(cd "$scratch" && find home runtime records | sort)
 "$program" --kiosk --idle-seconds 5 --usage "$store" --counter "テスト 1" >"$scratch/program.log" 2>&1 & pid=$!
 pids="$pid $pids"
 find_window || fail "the kiosk did not open: $(cat "$scratch/program.log")"
-xdotool windowfocus --sync "$win" key Tab
-sleep 7 # the idle time passes: the first visit ends
+xdotool windowfocus --sync "$win" key Tab space
+sleep 7 # the idle time passes: the first visit ends, and the menu is back
 xdotool windowfocus --sync "$win" key Tab
 xdotool windowfocus --sync "$win" key ctrl+alt+q
 for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "Ctrl+Alt+Q did not end the kiosk"
 wait "$pid" || fail "the kiosk ended with status $?: $(cat "$scratch/program.log")"
 
-rows=$(sqlite3 -separator '|' "$store" "SELECT counter, ending, outcome, length(id) FROM visits ORDER BY started, ending")
-expected="テスト 1|idle|none|36
-テスト 1|staff|none|36"
+rows=$(sqlite3 -separator '|' "$store" "SELECT counter, methods, ending, outcome, length(id) FROM visits ORDER BY started, ending")
+expected="テスト 1|lucky|idle|walked_away|36
+テスト 1||staff|none|36"
 [ "$rows" = "$expected" ] || fail "the records are
 $rows
 and not
