@@ -198,6 +198,7 @@ TEST_F(Postgres, ARefusedLoginDelaysTheVisits)
     EXPECT_TRUE(eventually([&] { return !messages.lines().isEmpty(); }));
     EXPECT_TRUE(messages.lines().constFirst().contains(QStringLiteral("password authentication failed")))
         << messages.lines().constFirst().toStdString();
+    writer.waitUntilWritten();
     EXPECT_EQ(spooled(), 3);
     qputenv("PGPASSFILE", QFile::encodeName(fixture + QStringLiteral("/pgpass")));
     EXPECT_TRUE(eventually([&] { return stored() == 3 && spooled() == 0; }));
