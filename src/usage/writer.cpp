@@ -218,9 +218,13 @@ private:
                         return;
                     }
                     ++sent;
+                } else {
+                    qCWarning(lcUsage).noquote() << QStringLiteral("visit records: the spool: an entry that is not a visit was dropped");
                 }
-                if (!spool_.remove(entry.seq))
+                if (!spool_.remove(entry.seq)) {
+                    retry_->start(delay_); // sent again then, and stored once
                     return;
+                }
             }
         }
         if (waiting_ && sent > 0)

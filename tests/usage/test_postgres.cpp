@@ -227,6 +227,32 @@ TEST_F(Postgres, TheSpoolKeepsTheNewestUpToItsCapAcrossARestart)
     EXPECT_EQ(count(QStringLiteral("SELECT min(seconds) * 100 + max(seconds) FROM visits")), 409);
 }
 
+// An entry of the spool that is not a visit (a damaged line) is said and
+// dropped; it does not hold up the visits behind it.
+TEST_F(Postgres, AnEntryThatIsNotAVisitDoesNotHoldUpTheRest)
+{
+    server("pause");
+    {
+        usage::VisitWriter writer(address, settings);
+        writer.record(visitNumber(1));
+    }
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        c.setDatabaseName(usage::VisitWriter::spoolPath(spool.path(), address));
+        ASSERT_TRUE(c.open());
+        QSqlQuery query(c);
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO mirufone_spool (visit) VALUES ('{\"id\": ')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+    server("resume");
+    Messages messages("mirufone.usage");
+    usage::VisitWriter writer(address, settings);
+    writer.record(visitNumber(2));
+    EXPECT_TRUE(eventually([&] { return stored() == 2 && spooled() == 0; })) << stored() << " stored";
+    EXPECT_EQ(messages.lines().filter(QStringLiteral("not a visit was dropped")).size(), 1)
+        << messages.lines().join(QLatin1Char('\n')).toStdString();
+}
+
 // A database whose tables are another program's is not written to; the
 // visits wait for it to be put right.
 TEST_F(Postgres, ADatabaseThatIsNotOursIsLeftAlone)
