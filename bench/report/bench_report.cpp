@@ -29,7 +29,8 @@ bool exec(QSqlQuery& q, const QString& sql)
 }
 
 // A year at 20 counters, made by SQL in one transaction: a visit's fields
-// follow from its number, so every run counts the same store.
+// follow from its number, so every run counts the same store. The visits lie
+// day after day, as counters write each one when it ends.
 class MillionStore {
 public:
     MillionStore()
@@ -52,17 +53,17 @@ public:
             const QString n = QString::number(kVisits - 1);
             exec(q, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ") + n
                         + QStringLiteral(
-                            ") INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome) "
+                            ") INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome, bases) "
                             "SELECT printf('%08x-0000-4000-8000-%012x', i, i * 7919), "
                             "'counter-' || (i % 20), "
-                            "date('2026-01-01', '+' || (i % 365) || ' days') || 'T' "
+                            "date('2026-01-01', '+' || (i * 365 / ") + QString::number(kVisits) + QStringLiteral(") || ' days') || 'T' "
                             "  || printf('%02d:%02d', 9 + (i * 13) % 12, (i * 7) % 60) || '+09:00', "
                             "5 + (i * 7919) % 900, "
                             "CASE i % 8 WHEN 0 THEN 'questionnaire' WHEN 1 THEN 'impression' WHEN 2 THEN 'lucky' "
                             "  WHEN 3 THEN 'blend' WHEN 4 THEN 'questionnaire impression' WHEN 5 THEN 'lucky blend' "
                             "  WHEN 6 THEN 'impression lucky impression' ELSE '' END, "
                             "CASE WHEN i % 50 = 0 THEN 'end' ELSE 'idle' END, "
-                            "CASE WHEN i % 8 = 7 THEN 'none' WHEN i % 10 = 0 THEN 'walked_away' ELSE 'finished' END "
+                            "CASE WHEN i % 8 = 7 THEN 'none' WHEN i % 10 = 0 THEN 'walked_away' ELSE 'finished' END, 0 "
                             "FROM n"));
             // What the methods showed, each visit's rows together in the
             // order of their results, as the counter writes them (one visit
@@ -84,6 +85,9 @@ public:
                 "FROM visits v JOIN t ON instr(v.methods, t.method) > 0 "
                 "  AND (t.kind = 'tile' OR v.outcome = 'finished') "
                 "ORDER BY v.rowid, t.result, t.position"));
+            // Each visit's set of recommended bases, as the counter keeps it.
+            exec(q, QStringLiteral("UPDATE visits SET bases = (SELECT COALESCE(SUM(DISTINCT 1 << CAST(value AS INTEGER)), 0) "
+                                   "FROM shown s WHERE s.visit_id = visits.id AND s.kind IN ('base', 'blend2', 'blend3'))"));
             exec(q, QStringLiteral("COMMIT"));
             exec(q, QStringLiteral("SELECT COUNT(*) FROM shown"));
             q.next();

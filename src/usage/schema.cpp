@@ -13,7 +13,8 @@ QStringList schemaStatements()
                        "seconds INTEGER NOT NULL, "
                        "methods TEXT NOT NULL, "
                        "ending TEXT NOT NULL, "
-                       "outcome TEXT NOT NULL)"),
+                       "outcome TEXT NOT NULL, "
+                       "bases INTEGER NOT NULL)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS shown ("
                        "visit_id TEXT NOT NULL REFERENCES visits(id), "
                        "result INTEGER NOT NULL, "
@@ -23,7 +24,9 @@ QStringList schemaStatements()
                        "value TEXT NOT NULL, "
                        "PRIMARY KEY (visit_id, result, position))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS visits_started ON visits (started)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS shown_kind ON shown (kind, value)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS visits_counter ON visits (counter, started)"),
+        // Holds the visit too, so counting visits per value reads the index alone.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS shown_kind ON shown (kind, value, visit_id)"),
     };
 }
 

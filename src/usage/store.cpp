@@ -245,8 +245,8 @@ QString writeVisit(QSqlDatabase& db, const Visit& visit, const std::function<voi
         return db.lastError().text().simplified();
     QString error;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
+    query.prepare(QStringLiteral("INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome, bases) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING"));
     query.addBindValue(visit.id);
     query.addBindValue(visit.counter);
     query.addBindValue(visit.started);
@@ -255,6 +255,7 @@ QString writeVisit(QSqlDatabase& db, const Visit& visit, const std::function<voi
     query.addBindValue(visit.methods.isEmpty() ? QStringLiteral("") : visit.methods.join(QLatin1Char(' ')));
     query.addBindValue(endingWord(visit.ending));
     query.addBindValue(outcomeWord(visit.outcome));
+    query.addBindValue(recommendedBases(visit));
     if (!query.exec()) {
         error = lastError(query);
     } else if (query.numRowsAffected() == 1) {

@@ -2,6 +2,7 @@
 
 #include "advice/resultboard.h"
 #include "advice/takehome.h"
+#include "character/builtin.h"
 
 #include <QUuid>
 
@@ -43,6 +44,19 @@ QString outcomeWord(Outcome outcome)
     case Outcome::None: break;
     }
     return QStringLiteral("none");
+}
+
+int recommendedBases(const Visit& visit)
+{
+    int bits = 0;
+    for (const ShownItem& item : visit.shown)
+        if (item.kind == QLatin1String("base") || item.kind == QLatin1String("blend2")
+            || item.kind == QLatin1String("blend3")) {
+            const int number = item.value.toInt();
+            if (number >= 1 && number <= character::BaseCount)
+                bits |= 1 << number;
+        }
+    return bits;
 }
 
 VisitTracker::VisitTracker(Settings settings, Finished finished)

@@ -36,4 +36,9 @@ struct Visit {
 QString endingWord(Ending ending);
 QString outcomeWord(Outcome outcome);
 
+// The bases a visit recommended (shown as base, blend2 or blend3), bit n set
+// for base n: kept beside the rows so that a report counts each base once per
+// visit without reading every row.
+int recommendedBases(const Visit& visit);
+
 } // namespace usage

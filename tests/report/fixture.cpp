@@ -49,8 +49,8 @@ void Store::exec(const QString& sql)
 void Store::visit(const QString& id, const QString& counter, const QString& started, int seconds,
                   const QString& methods, const QString& ending, const QString& outcome)
 {
-    exec(QStringLiteral("INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome) "
-                        "VALUES ('%1', '%2', '%3', %4, '%5', '%6', '%7')")
+    exec(QStringLiteral("INSERT INTO visits (id, counter, started, seconds, methods, ending, outcome, bases) "
+                        "VALUES ('%1', '%2', '%3', %4, '%5', '%6', '%7', 0)")
              .arg(id, counter, started)
              .arg(seconds)
              .arg(methods, ending, outcome));
@@ -65,6 +65,10 @@ void Store::shown(const QString& visitId, int result, const QString& method, con
                  .arg(result)
                  .arg(i / 2 + 1)
                  .arg(method, kindValues.at(i), kindValues.at(i + 1)));
+    // The visit's set of recommended bases, as the counter keeps it beside the rows.
+    exec(QStringLiteral("UPDATE visits SET bases = bases | (SELECT COALESCE(SUM(DISTINCT 1 << CAST(value AS INTEGER)), 0) "
+                        "FROM shown WHERE visit_id = '%1' AND kind IN ('base', 'blend2', 'blend3')) WHERE id = '%1'")
+             .arg(visitId));
 }
 
 void Store::fillHandCounted()

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -290,6 +291,10 @@ TEST_F(Postgres, TheReportReadsTheServer)
     const QString out = QString::fromUtf8(report.readAllStandardOutput());
     EXPECT_EQ(report.exitCode(), 0) << report.readAllStandardError().toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("来店数 / Visits in all: 3\n"))) << out.toStdString();
+    // Each of the three bases, recommended in every one of them.
+    for (const char* base : {"01", "02", "03"})
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral(" %1 [^\\n]* 3\\n").arg(QLatin1String(base)))))
+            << base << out.toStdString();
     EXPECT_EQ(stored(), 4);
 }
 

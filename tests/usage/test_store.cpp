@@ -96,6 +96,7 @@ TEST(SqliteStore, AVisitIsWrittenOnceWithEverythingItShowed)
                                    "FROM (SELECT * FROM shown ORDER BY result, position)"))
                   .toString(),
               QStringLiteral("1.1 impression tile Fresh|2.1 impression perfume L'Air du Temps|3.1 lucky base 07"));
+    EXPECT_EQ(c.one(QStringLiteral("SELECT bases FROM visits")).toInt(), 1 << 7);
     EXPECT_EQ(c.one(QStringLiteral("SELECT schema_version FROM mirufone_usage")).toInt(), usage::SchemaVersion);
     EXPECT_EQ(c.one(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 
@@ -104,6 +105,29 @@ TEST(SqliteStore, AVisitIsWrittenOnceWithEverythingItShowed)
     ASSERT_EQ(usage::openStore(c.db(), address), QString());
     EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM mirufone_usage")).toInt(), 1);
     EXPECT_EQ(c.one(QStringLiteral("SELECT count(*) FROM visits")).toInt(), 1);
+}
+
+// The set of bases a visit recommended, kept beside its rows for the report:
+// each base once, from the three kinds that recommend one and no other.
+TEST(SqliteStore, AVisitsRecommendedBasesAreOneBitEach)
+{
+    const struct {
+        QStringList kindValues;
+        int bits;
+    } cases[] = {
+        {{}, 0},
+        {{"tile", "Fresh", "perfume", "07", "famous", "yes"}, 0},
+        {{"base", "01", "base", "24"}, (1 << 1) | (1 << 24)},
+        {{"base", "07", "blend2", "07", "blend3", "07"}, 1 << 7},
+        {{"blend2", "02", "blend2", "15", "blend3", "02", "blend3", "15", "blend3", "24"}, (1 << 2) | (1 << 15) | (1 << 24)},
+        {{"base", "00", "base", "25", "base", "x", "base", "-1"}, 0},
+    };
+    for (const auto& c : cases) {
+        Visit visit;
+        for (qsizetype i = 0; i + 1 < c.kindValues.size(); i += 2)
+            visit.shown.append({int(i / 2 + 1), 1, QStringLiteral("blend"), c.kindValues[i], c.kindValues[i + 1]});
+        EXPECT_EQ(usage::recommendedBases(visit), c.bits) << c.kindValues.join(u' ').toStdString();
+    }
 }
 
 // A file that is not ours is never written to; a place where no file can be

@@ -126,63 +126,45 @@ bool countDays(const QSqlDatabase& db, const Filter& filter, const Where& w, std
                });
 }
 
-// The most shown values of some kinds, each counted once per visit: the
-// visits' filter reaches the rows through the join.
-bool topShown(const QSqlDatabase& db, const Filter& filter, const QString& kinds, bool bases, std::vector<Count>& into,
-              QString& error)
+// The ten most shown perfumes, each counted once per visit. The index on
+// (kind, value, visit_id) holds all it needs; the visits' filter reaches the
+// rows through the join.
+bool topPerfumes(const QSqlDatabase& db, const Filter& filter, std::vector<Count>& into, QString& error)
 {
-    // Every row belongs to a visit: the join is needed only to choose visits.
     const Where vw = whereOf(filter, QStringLiteral("v"));
     const QString rows = vw.conditions.isEmpty()
-        ? QStringLiteral("FROM shown s WHERE s.kind IN (") + kinds + u')'
-        : QStringLiteral("FROM shown s JOIN visits v ON v.id = s.visit_id WHERE s.kind IN (") + kinds + u')' + vw.andSql();
-    const QString sql = QStringLiteral("SELECT value, COUNT(*) FROM (SELECT DISTINCT s.visit_id, s.value ") + rows
-        + QStringLiteral(") AS t GROUP BY value ORDER BY COUNT(*) DESC, value LIMIT %1").arg(TopCount);
+        ? QStringLiteral("FROM shown s WHERE s.kind = 'perfume'")
+        : QStringLiteral("FROM shown s JOIN visits v ON v.id = s.visit_id WHERE s.kind = 'perfume'") + vw.andSql();
+    const QString sql = QStringLiteral("SELECT s.value, COUNT(DISTINCT s.visit_id) ") + rows
+        + QStringLiteral(" GROUP BY s.value ORDER BY COUNT(DISTINCT s.visit_id) DESC, s.value LIMIT %1").arg(TopCount);
     return run(db, sql, vw.values, error, [&](const QSqlQuery& q) {
         const QString value = q.value(0).toString();
-        into.push_back({value, bases ? baseLabel(value) : value, q.value(1).toLongLong()});
+        into.push_back({value, value, q.value(1).toLongLong()});
     });
 }
 
-// The bases in SQLite without sorting every row: per visit, the set of its
-// bases as bits of one integer (a base shown twice sets its bit once), read
-// in the order of the rows' primary key, which groups them by visit already;
-// then one sum per base. False where SQLite would not take it (the caller
-// then counts the portable way).
-bool sqliteBases(const QSqlDatabase& db, const Filter& filter, std::vector<Count>& into)
+// The ten most recommended bases, from each visit's set of them (one
+// integer, bit n for base n): the visits grouped by their set, a few
+// thousand groups at most, then summed here.
+bool topBases(const QSqlDatabase& db, const Where& w, std::vector<Count>& into, QString& error)
 {
-    const QString bit = QStringLiteral(
-        "SUM(DISTINCT CASE WHEN CAST(s.value AS INTEGER) BETWEEN 1 AND %1 THEN 1 << CAST(s.value AS INTEGER) ELSE 0 END)")
-                            .arg(character::BaseCount);
-    // "+" keeps SQLite from looking the kind up in its index: for each chosen
-    // visit that would go through every row of the kind.
-    const QString kinds = QStringLiteral("+s.kind IN ('base', 'blend2', 'blend3')");
-    const Where vw = whereOf(filter, QStringLiteral("v"));
-    const QString perVisit = vw.conditions.isEmpty()
-        ? QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM shown s INDEXED BY sqlite_autoindex_shown_1 WHERE ")
-            + kinds + QStringLiteral(" GROUP BY s.visit_id")
-        // The chosen visits first, in the order they lie in, each one's rows found by its id.
-        : QStringLiteral("SELECT ") + bit + QStringLiteral(" AS bits FROM visits v CROSS JOIN shown s WHERE s.visit_id = v.id AND ")
-            + kinds + vw.andSql() + QStringLiteral(" GROUP BY v.rowid");
-    QStringList sums;
-    for (int b = 1; b <= character::BaseCount; ++b)
-        sums << QStringLiteral("SUM((bits >> %1) & 1)").arg(b);
-    std::vector<qint64> counts;
-    QString error;
-    if (!run(db, QStringLiteral("SELECT ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + perVisit + u')',
-             vw.values, error, [&](const QSqlQuery& q) {
-                 for (int b = 0; b < character::BaseCount; ++b)
-                     counts.push_back(q.value(b).toLongLong());
-             })
-        || counts.size() != size_t(character::BaseCount))
+    std::vector<qint64> counts(size_t(character::BaseCount) + 1, 0);
+    if (!run(db, QStringLiteral("SELECT bases, COUNT(*) FROM visits") + w.sql() + QStringLiteral(" GROUP BY bases"),
+             w.values, error, [&](const QSqlQuery& q) {
+                 const qint64 bits = q.value(0).toLongLong();
+                 const qint64 visits = q.value(1).toLongLong();
+                 for (int b = 1; b <= character::BaseCount; ++b)
+                     if (bits & (qint64(1) << b))
+                         counts[size_t(b)] += visits;
+             }))
         return false;
     std::vector<Count> all;
     for (int b = 1; b <= character::BaseCount; ++b)
-        if (counts[size_t(b - 1)] > 0) {
+        if (counts[size_t(b)] > 0) {
             const QString value = QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
-            all.push_back({value, baseLabel(value), counts[size_t(b - 1)]});
+            all.push_back({value, baseLabel(value), counts[size_t(b)]});
         }
-    // Most first, a tie by number, as the portable count orders them.
+    // Most first, a tie by number.
     std::stable_sort(all.begin(), all.end(), [](const Count& a, const Count& b) { return a.visits > b.visits; });
     if (all.size() > size_t(TopCount))
         all.resize(size_t(TopCount));
@@ -311,10 +293,8 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
     }
 
     // What was shown, counted once per visit.
-    const bool basesDone = dialect == Dialect::SQLite && sqliteBases(db, filter, s.bases);
-    if (!basesDone && !topShown(db, filter, QStringLiteral("'base', 'blend2', 'blend3'"), true, s.bases, s.error))
-        return s;
-    topShown(db, filter, QStringLiteral("'perfume'"), false, s.perfumes, s.error);
+    if (topBases(db, w, s.bases, s.error))
+        topPerfumes(db, filter, s.perfumes, s.error);
     return s;
 }
 

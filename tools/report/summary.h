@@ -47,8 +47,8 @@ struct Summary {
 
 inline constexpr int TopCount = 10;
 
-// How the counting is written: SQLite's own functions and index names where
-// they save a sort over every row, or SQL that any server takes.
+// How the counting is written: SQLite's own functions where they are much
+// cheaper, or SQL that any server takes.
 enum class Dialect { Portable, SQLite };
 Dialect dialectOf(const QSqlDatabase& db);
 
