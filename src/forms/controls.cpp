@@ -225,40 +225,39 @@ void drawLines(QPainter& painter, const QStringList& lines, const QRectF& box, Q
     }
 }
 
-// Draws a word-wrapping label's caption by the screens' caption rule in place
-// of the label's own wrapping; pictures and one-line labels draw as usual.
-class LabelCaption : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (event->type() != QEvent::Paint || !label || !label->wordWrap() || label->text().isEmpty()
-            || !label->pixmap().isNull())
-            return false;
-        QPainter painter(label);
-        const QColor pen = label->palette().color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                                  label->foregroundRole());
-        const QStringList lines = labelLines(label);
-        QByteArray content;
-        QDataStream out(&content, QIODevice::WriteOnly);
-        out << lines << label->contentsRect() << qint32(label->alignment()) << quint64(pen.rgba64());
-        drawKeptCaption(painter, label, content, [&](QPainter& on) {
-            on.setFont(label->font());
-            on.setPen(pen);
-            drawLines(on, lines, label->contentsRect(), label->alignment());
-        });
-        return true;
-    }
-};
-
 } // namespace
 
 QStringList labelLines(const QLabel* label)
 {
     return captionLines(label->text(), label->font(), label->contentsRect().width());
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event)
+{
+    // Pictures and one-line labels draw as usual.
+    if (!wordWrap() || text().isEmpty() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QColor pen = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    const QStringList lines = labelLines(this);
+    const auto draw = [&](QPainter& on) {
+        on.setFont(font());
+        on.setPen(pen);
+        drawLines(on, lines, contentsRect(), alignment());
+    };
+    // A frame or a style of its own lies beneath the caption, which is then
+    // drawn over it and not kept (a kept caption covers all of the label).
+    if (frameShape() != QFrame::NoFrame || testAttribute(Qt::WA_StyleSheetTarget)) {
+        drawFrame(&painter);
+        draw(painter);
+        return;
+    }
+    QByteArray content;
+    QDataStream out(&content, QIODevice::WriteOnly);
+    out << lines << contentsRect() << qint32(alignment()) << quint64(pen.rgba64());
+    drawKeptCaption(painter, this, content, draw);
 }
 
 GraphicalButton::GraphicalButton(QWidget* parent, const QString& name, const QString& caption,
@@ -372,11 +371,10 @@ void GraphicalButton::drawCaption(QPainter& painter, const QRect& box, bool belo
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, int tabIndex)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new CaptionLabel(caption, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->installEventFilter(new LabelCaption(label));
     setTwipsGeometry(label, left, top, width, height);
     if (tabIndex >= 0)
         setTabIndex(label, tabIndex);

@@ -78,8 +78,19 @@ protected:
     virtual void drawCaption(QPainter& painter, const QRect& box, bool belowPicture);
 };
 
-// A word-wrapping label at a twips position; its caption wraps by the
-// screens' caption rule (see wrapCaption).
+// A label whose caption, when it wraps, wraps by the screens' caption rule
+// (see wrapCaption) in place of the label's own wrapping. It adds no signal,
+// slot or property, so it keeps QLabel's meta-object: to the style, style
+// sheets and whoever asks its class, it is the label it draws.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A word-wrapping CaptionLabel at a twips position.
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                  int width, int height, int tabIndex = -1);
 

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using forms::GraphicalButton;
@@ -228,6 +229,40 @@ TEST(Captions, EachFontAndWidthKeepsItsOwnLines)
         different.insert(lines.join(u'|'));
     }
     EXPECT_EQ(different.size(), 4); // the four fonts and widths wrap differently
+}
+
+// A frame or a style set on a caption label shows, with its caption drawn by
+// the caption rule within it.
+TEST(Captions, ALabelsFrameAndStyleShowBeneathItsCaption)
+{
+    struct Case { const char* what; std::function<void(QLabel*)> set; QRgb edge; };
+    const Case cases[] = {
+        {"none", [](QLabel*) {}, qRgb(255, 255, 255)},
+        {"frame", [](QLabel* l) { l->setFrameStyle(QFrame::Box | QFrame::Plain); l->setLineWidth(3); }, qRgb(0, 0, 0)},
+        {"style", [](QLabel* l) { l->setStyleSheet(QStringLiteral("border: 3px solid rgb(255, 0, 0)")); },
+         qRgb(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget screen;
+        QPalette white = screen.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::WindowText, Qt::black);
+        screen.setPalette(white);
+        screen.resize(400, 200);
+        QLabel* label = forms::addLabel(&screen, QStringLiteral("Label1"),
+                                        QStringLiteral("アンケートにお答え下さい。あなたの性格を考慮した香水を"), 0, 0,
+                                        3000, 1500);
+        c.set(label);
+        // Drawn twice: a kept caption is kept from its second drawing.
+        label->grab();
+        const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.pixel(1, shown.height() / 2), c.edge);
+        EXPECT_EQ(shown.pixel(shown.width() - 2, shown.height() / 2), c.edge);
+        const QRect inside = label->contentsRect();
+        EXPECT_GT(ink(shown, inside, inside.top(), inside.bottom()), 50);
+        EXPECT_GE(forms::labelLines(label).size(), 2);
+    }
 }
 
 // Lettering takes the largest size at which its text fits the box, as trying
