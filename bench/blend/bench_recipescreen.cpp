@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     app::RunState run;
+    app::Program program;
     QApplication application(argc, argv);
     app::setUp(application, run);
     benchmark::Initialize(&argc, argv);

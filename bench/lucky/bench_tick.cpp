@@ -22,6 +22,7 @@ QApplication& application()
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static app::RunState state;
+        static app::Program program;
         auto* a = new QApplication(argc, argv);
         app::setUp(*a, state);
         return a;
@@ -49,14 +50,14 @@ BENCHMARK(BM_TickOnCanvas)->Args({396, 336, 100})->Args({800, 600, 100})->Args({
 void BM_TickOnScreen(benchmark::State& state)
 {
     application();
-    forms::Navigator::moveTo(forms::ScreenId::Lucky);
-    QWidget* form = forms::Navigator::current();
+    forms::navigator().moveTo(forms::ScreenId::Lucky);
+    QWidget* form = forms::navigator().current();
     auto* area = form->findChild<lucky::DrawingArea*>(QStringLiteral("Picture2"));
     for (auto _ : state) {
         QMetaObject::invokeMethod(form, "Timer1_Timer");
         area->repaint();
     }
-    forms::Navigator::closeAll();
+    forms::navigator().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_TickOnScreen)->Unit(benchmark::kMicrosecond);

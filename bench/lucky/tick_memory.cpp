@@ -30,10 +30,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     app::RunState state;
+    app::Program program;
     QApplication application(argc, argv);
     app::setUp(application, state);
-    forms::Navigator::moveTo(forms::ScreenId::Lucky);
-    QWidget* form = forms::Navigator::current();
+    forms::navigator().moveTo(forms::ScreenId::Lucky);
+    QWidget* form = forms::navigator().current();
 
     const int hour = 36000, warmUp = 1000;
     long atWarmUp = 0;
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
             std::printf("%8d %12ld\n", tick, residentKiB());
     }
     const long atEnd = residentKiB();
-    forms::Navigator::closeAll();
+    forms::navigator().closeAll();
     if (atEnd < 0) {
         std::printf("resident memory is not available here\n");
         return 0;

@@ -43,7 +43,7 @@
 #include <malloc.h>
 #endif
 
-using forms::Navigator;
+using forms::navigator;
 using forms::ScreenId;
 
 namespace {
@@ -79,7 +79,7 @@ public:
             // The open screen or one of its controls; in kiosk mode the
             // screen is not a window of its own.
             const QWidget* widget = static_cast<QWidget*>(watched);
-            const QWidget* screen = Navigator::current();
+            const QWidget* screen = navigator().current();
             if (screen && screen != source && (widget == screen || screen->isAncestorOf(widget)))
                 seen = true;
         }
@@ -105,7 +105,7 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 // a move to the first paint of the screen it opens.
 double toFirstPaint(const std::function<void()>& action, bool move = false)
 {
-    watch->reset(move ? Navigator::current() : nullptr);
+    watch->reset(move ? navigator().current() : nullptr);
     QElapsedTimer t;
     t.start();
     action();
@@ -129,7 +129,7 @@ double toFirstPaint(const std::function<void()>& action, bool move = false)
 template <class T = QWidget>
 T* control(const char* name)
 {
-    forms::Form* form = Navigator::current();
+    forms::Form* form = navigator().current();
     return form ? form->findChild<T*>(QString::fromLatin1(name)) : nullptr;
 }
 
@@ -159,7 +159,7 @@ void tick()
 void open(ScreenId id, bool settled = false)
 {
     watch->reset();
-    Navigator::moveTo(id);
+    navigator().moveTo(id);
     flushDeletes();
     QCoreApplication::processEvents();
     if (!settled)
@@ -366,7 +366,7 @@ void underCage(int runs)
 void plainMoves(int runs)
 {
     open(ScreenId::IndexPage, true);
-    forms::Form* form = Navigator::current();
+    forms::Form* form = navigator().current();
     if (!form)
         return;
     QWidget areas[2];
@@ -639,6 +639,7 @@ int main(int argc, char* argv[])
     const bool memoryOnly = argc > 1 && qstrcmp(argv[1], "memory") == 0;
     const int runs = argc > 1 && !memoryOnly ? std::max(1, atoi(argv[1])) : 25;
     app::RunState state;
+    app::Program program;
     QApplication application(argc, argv);
     app::setUp(application, state);
     if (kioskRun) {
@@ -679,12 +680,12 @@ int main(int argc, char* argv[])
         kiosk = kioskWindow.get();
         // The counter as the first customer finds it: the menu shown, and
         // what the kiosk does while it waits done.
-        Navigator::moveTo(ScreenId::IndexPage);
+        navigator().moveTo(ScreenId::IndexPage);
         QTest::qWait(1000);
     }
     // Nothing may block: no beep, no warning box.
-    forms::setBeepHook([] {});
-    forms::setWarningHook([](QWidget*, const QString&, const QString&) {});
+    program.seams.setBeepHook([] {});
+    program.seams.setWarningHook([](QWidget*, const QString&, const QString&) {});
     PaintWatch paints;
     watch = &paints;
     application.installEventFilter(&paints);
@@ -701,7 +702,7 @@ int main(int argc, char* argv[])
     }
     if (wanted("memory"))
         memory(10000, 36000);
-    Navigator::closeAll();
+    navigator().closeAll();
     flushDeletes();
     kiosk = nullptr;
     kioskWindow.reset();

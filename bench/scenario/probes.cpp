@@ -1,6 +1,6 @@
 #include "probes.h"
 
-#include "app/frmIndexPage.h"
+#include "app/screentable.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "forms/navigator.h"
@@ -217,11 +217,14 @@ int runMenuProbe(int argc, char* argv[])
 {
     // The same start as main(): set-up, then the menu.
     app::RunState state;
+    app::Program program;
     QApplication application(argc, argv);
     application.installEventFilter(watch());
-    frmIndexPage::drawPicturesAhead();
+    for (const app::Screen& screen : app::screens())
+        if (screen.drawPicturesAhead)
+            screen.drawPicturesAhead();
     app::setUp(application, state);
-    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    forms::navigator().moveTo(forms::ScreenId::IndexPage);
     return application.exec();
 }
 

@@ -133,8 +133,8 @@ void frmIndexPage::drawPicturesAhead()
     app::art::drawPondAhead(QSize(px(PhotoTwips.width()), px(PhotoTwips.height())));
 }
 
-void frmIndexPage::Command1_Click() { Navigator::moveTo(ScreenId::Lucky); }
-void frmIndexPage::Command2_Click() { Navigator::moveTo(ScreenId::Seikaku); }
-void frmIndexPage::Command3_Click() { Navigator::moveTo(ScreenId::Charactor); }
-void frmIndexPage::Command4_Click() { Navigator::endProgram(); }
-void frmIndexPage::Command5_Click() { Navigator::moveTo(ScreenId::Plofile); }
+void frmIndexPage::Command1_Click() { navigator().moveTo(ScreenId::Lucky); }
+void frmIndexPage::Command2_Click() { navigator().moveTo(ScreenId::Seikaku); }
+void frmIndexPage::Command3_Click() { navigator().moveTo(ScreenId::Charactor); }
+void frmIndexPage::Command4_Click() { navigator().endProgram(); }
+void frmIndexPage::Command5_Click() { navigator().moveTo(ScreenId::Plofile); }

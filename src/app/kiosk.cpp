@@ -3,6 +3,7 @@
 #include "app/counterlog.h"
 #include "app/kioskplan.h"
 #include "app/program.h"
+#include "app/screentable.h"
 #include "app/takehomecode.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
@@ -181,7 +182,7 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
         takeHome_ = new TakeHomeCode(this, settings_.state->results, settings_.takeHomeTemplate);
 
     qApp->installEventFilter(this);
-    forms::Navigator::setPlacement([this](forms::Form* form) { place(form); });
+    forms::navigator().setPlacement([this](forms::Form* form) { place(form); });
 
     filled_ = screen;
     startedPixels_ = devicePixels(screen);
@@ -193,8 +194,8 @@ KioskWindow::~KioskWindow()
 {
     // Gone before the screens, so that none tells it of a result as it goes.
     delete takeHome_;
-    forms::Navigator::dropSpares();
-    forms::Navigator::setPlacement({});
+    forms::navigator().dropSpares();
+    forms::navigator().setPlacement({});
     qApp->removeEventFilter(this);
 }
 
@@ -254,12 +255,14 @@ void KioskWindow::prepareNextScreen()
     // shows it: at the display's scale building one takes about as long as
     // showing it, and the first showing of each draws its pictures and glyphs
     // for the first time, several times that. One screen a turn, so that a
-    // touch is not kept waiting.
-    constexpr forms::ScreenId screens[] = {forms::ScreenId::Lucky,     forms::ScreenId::Seikaku,
-                                           forms::ScreenId::Charactor, forms::ScreenId::Plofile,
-                                           forms::ScreenId::Formula,   forms::ScreenId::IndexPage};
-    for (const forms::ScreenId id : screens) {
-        if (forms::Navigator::prepare(id, [this](QSize formSize) { return centredIn(size(), formSize); })) {
+    // touch is not kept waiting. The menu is open when this starts, so the
+    // screens after it come first and the menu last.
+    const std::span<const Screen> table = app::screens();
+    for (std::size_t turn = 1; turn <= table.size(); ++turn) {
+        const Screen& screen = table[turn % table.size()];
+        if (screen.builtAhead
+            && forms::navigator().prepare(screen.id,
+                                          [this](QSize formSize) { return centredIn(size(), formSize); })) {
             QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
             return;
         }
@@ -400,15 +403,15 @@ void KioskWindow::returnToMenu()
         QTimer::singleShot(0, this, &KioskWindow::returnToMenu);
         return;
     }
-    forms::Form* form = forms::Navigator::current();
+    forms::Form* form = forms::navigator().current();
     if (!form || form->objectName() == MenuName)
         return;
     // The screen's own return button, so the screen forgets what it forgets
     // when a customer presses it.
     if (auto* back = form->findChild<QAbstractButton*>(QStringLiteral("Command10")))
         back->click();
-    if (forms::Navigator::current() == form)
-        forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    if (forms::navigator().current() == form)
+        forms::navigator().moveTo(forms::ScreenId::IndexPage);
     emit idleReturned();
     // The next customer starts from nothing: not even the last profile.
     if (settings_.state)
@@ -482,7 +485,7 @@ void KioskWindow::end()
     if (settings_.endProgram)
         settings_.endProgram();
     else
-        forms::Navigator::endProgram();
+        forms::navigator().endProgram();
 }
 
 } // namespace app

@@ -3,6 +3,9 @@
 #include "blend/blendstore.h"
 #include "media/installation.h"
 #include "advice/resultboard.h"
+#include "forms/navigator.h"
+#include "forms/seams.h"
+#include "lucky/randomsource.h"
 
 class QApplication;
 
@@ -17,7 +20,25 @@ struct RunState {
     advice::ResultBoard results;
 };
 
-// Tells the navigator how each screen is built, handing each screen the parts
+// What the program owns for its run beside the state its screens share: the
+// navigator that does every move, the beep and warning seams, and the random
+// source. While it lives it lends them to the screens (forms::navigator(),
+// forms::Beep() and Warning(), lucky::randomSource()); main() owns one, and a
+// test or a tool makes its own and swaps a seam or the source through it. At
+// most one lives at a time.
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    forms::Navigator navigator;
+    forms::Seams seams;
+    lucky::RandomSource random;
+};
+
+// Tells the lent navigator how each screen of the table is built, handing each screen the parts
 // of `state` it uses. `state` must outlive every screen built from then on.
 void registerScreens(RunState& state);
 

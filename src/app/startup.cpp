@@ -2,9 +2,9 @@
 
 #include "app/commandline.h"
 #include "app/counter.h"
-#include "app/frmIndexPage.h"
 #include "app/kiosk.h"
 #include "app/program.h"
+#include "app/screentable.h"
 #include "app/visits.h"
 #include "forms/navigator.h"
 
@@ -268,9 +268,12 @@ int run(int argc, char* argv[])
         int qtArgc = 1;
         char* qtArgv[] = {argv[0], nullptr};
         RunState state; // outlives the application, and so every screen
+        Program program;
         QApplication application(qtArgc, qtArgv);
         displays.heldDisplay.reset();
-        frmIndexPage::drawPicturesAhead(); // beside the fonts' loading and the rest of the start
+        for (const Screen& screen : app::screens())
+            if (screen.drawPicturesAhead)
+                screen.drawPicturesAhead(); // beside the fonts' loading and the rest of the start
         setUp(application, state);
 
         std::unique_ptr<KioskWindow> kiosk;
@@ -292,12 +295,12 @@ int run(int argc, char* argv[])
         std::unique_ptr<VisitRecorder> visits;
         if (!options.usage.isEmpty())
             visits = startVisitRecords(options, state, kiosk.get());
-        forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+        program.navigator.moveTo(forms::ScreenId::IndexPage);
         status = application.exec();
         visits.reset(); // the visit under way ends with the program
         again = kiosk && kiosk->startAgainRequested();
         self = QFile::encodeName(QCoreApplication::applicationFilePath());
-        forms::Navigator::closeAll();
+        program.navigator.closeAll();
         counter.reset();
         kiosk.reset();
     }

@@ -22,7 +22,7 @@ VisitRecorder::VisitRecorder(Settings settings, advice::ResultBoard& board)
     connect(&board, &advice::ResultBoard::chosen, this,
             [this](advice::Method method, const QString& choice) { tracker_.chosen(method, choice); });
     // The screen already on show, if any: a visit that starts there uses it.
-    if (forms::Form* open = forms::Navigator::current())
+    if (forms::Form* open = forms::navigator().current())
         tracker_.screenOpened(open->objectName(), now());
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -61,7 +61,7 @@ bool VisitRecorder::eventFilter(QObject* watched, QEvent* event)
         armIdle();
     } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
         // Only the screen the navigator opened; not one built or drawn ahead.
-        forms::Form* open = forms::Navigator::current();
+        forms::Form* open = forms::navigator().current();
         if (open && watched == open)
             tracker_.screenOpened(open->objectName(), now());
     }

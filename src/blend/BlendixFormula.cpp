@@ -170,6 +170,6 @@ void BlendixFormula::HaigohiKeisan()
 
 void BlendixFormula::cboBase_Click() { HaigohiKeisan(); }
 
-void BlendixFormula::Command1_Click() { Navigator::moveTo(ScreenId::Plofile); }
+void BlendixFormula::Command1_Click() { navigator().moveTo(ScreenId::Plofile); }
 
-void BlendixFormula::Command10_Click() { Navigator::moveTo(ScreenId::IndexPage); }
+void BlendixFormula::Command10_Click() { navigator().moveTo(ScreenId::IndexPage); }

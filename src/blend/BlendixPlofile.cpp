@@ -175,6 +175,6 @@ void BlendixPlofile::optRich_Click(qint16 Index) { state_.UserProfile[2] = Index
 void BlendixPlofile::optSimple_Click(qint16 Index) { state_.UserProfile[3] = Index + 1; }
 void BlendixPlofile::optFeminine_Click(qint16 Index) { state_.UserProfile[4] = Index + 1; }
 
-void BlendixPlofile::cmdNext_Click() { Navigator::moveTo(ScreenId::Formula); }
+void BlendixPlofile::cmdNext_Click() { navigator().moveTo(ScreenId::Formula); }
 
-void BlendixPlofile::Command10_Click() { Navigator::moveTo(ScreenId::IndexPage); }
+void BlendixPlofile::Command10_Click() { navigator().moveTo(ScreenId::IndexPage); }

@@ -302,7 +302,7 @@ void frmSeikaku::cmdKakunin_Click()
     Label3->show();
 }
 
-void frmSeikaku::Command10_Click() { Navigator::moveTo(ScreenId::IndexPage); }
+void frmSeikaku::Command10_Click() { navigator().moveTo(ScreenId::IndexPage); }
 
 void frmSeikaku::Text1_Click(int Index) { showAndHighlight(Text1[Index]); }
 

@@ -50,7 +50,7 @@ void Form::hideEvent(QHideEvent* event)
 void Form::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    Navigator::endProgram();
+    navigator().endProgram();
 }
 
 void Form::paintEvent(QPaintEvent* event) { QWidget::paintEvent(event); }

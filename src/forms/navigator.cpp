@@ -15,88 +15,23 @@
 namespace forms {
 namespace {
 
-QHash<ScreenId, Navigator::Factory>& factories()
-{
-    static QHash<ScreenId, Navigator::Factory> table;
-    return table;
-}
+// The navigator the running program lent; null before and after.
+Navigator* lent = nullptr;
 
-Navigator::Placement& placement()
-{
-    static Navigator::Placement place;
-    return place;
-}
-
-QPointer<Form>& open()
-{
-    static QPointer<Form> form;
-    return form;
-}
-
-// Screens built ahead and never shown, at most one of each; and the screens
-// drawn once out of sight so far.
-QHash<ScreenId, Form*>& spares()
-{
-    static QHash<ScreenId, Form*> built;
-    return built;
-}
-
-QSet<ScreenId>& drawnOnce()
-{
-    static QSet<ScreenId> drawn;
-    return drawn;
-}
-
-void dropSpare(ScreenId id) { delete spares().take(id); }
-
-// A screen built now by its factory; null for an unknown screen.
-Form* buildNew(ScreenId id)
-{
-    const auto it = factories().constFind(id);
-    return it == factories().constEnd() || !*it ? nullptr : (*it)();
-}
-
-// The spare if there is one, else one built now.
-Form* build(ScreenId id)
-{
-    if (Form* spare = spares().take(id))
-        return spare;
-    return buildNew(id);
-}
-
-void unloadCurrent()
-{
-    Form* form = open();
-    open() = nullptr;
-    if (!form)
-        return;
-    // The move usually starts inside a click handler of this very screen, so
-    // the widgets are hidden now and freed once that handler has returned.
-    form->hide();
-    form->deleteLater();
-}
-
-// The frame a window manager puts around our windows; learnt from the first
-// window it decorates, as it is unknown before a window is shown.
-QMargins& knownFrame()
-{
-    static QMargins frame;
-    return frame;
-}
-
-void centreOnDesktop(QWidget* w)
+void centreOnDesktop(QWidget* w, const QMargins& frame)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    w->move(centredFramePosition(screen->availableGeometry(), w->size(), knownFrame()));
+    w->move(centredFramePosition(screen->availableGeometry(), w->size(), frame));
 }
 
 // Centres the window again once its frame turns out other than assumed.
 class FrameWatch : public QObject {
 public:
-    explicit FrameWatch(QWidget* window)
+    FrameWatch(QWidget* window, QMargins& knownFrame)
         : QObject(window)
+        , knownFrame_(knownFrame)
     {
         window->installEventFilter(this);
     }
@@ -112,17 +47,55 @@ protected:
             if (!frame.isNull()) {
                 deleteLater();
                 w->removeEventFilter(this);
-                if (frame != knownFrame()) {
-                    knownFrame() = frame;
-                    centreOnDesktop(w);
+                if (frame != knownFrame_) {
+                    knownFrame_ = frame;
+                    centreOnDesktop(w, knownFrame_);
                 }
             }
         }
         return false;
     }
+
+private:
+    QMargins& knownFrame_; // the navigator's, which outlives every window it shows
 };
 
 } // namespace
+
+Navigator& navigator()
+{
+    if (!lent)
+        qFatal("No navigator: the program lends one before it shows a screen");
+    return *lent;
+}
+
+void useNavigator(Navigator* navigator) { lent = navigator; }
+
+Navigator::~Navigator()
+{
+    if (lent == this)
+        lent = nullptr;
+    qDeleteAll(spares_);
+}
+
+// A screen built now by its factory; null for an unknown screen.
+Form* Navigator::buildNew(ScreenId id) const
+{
+    const auto it = factories_.constFind(id);
+    return it == factories_.constEnd() || !*it ? nullptr : (*it)();
+}
+
+void Navigator::unloadCurrent()
+{
+    Form* form = open_;
+    open_ = nullptr;
+    if (!form)
+        return;
+    // The move usually starts inside a click handler of this very screen, so
+    // the widgets are hidden now and freed once that handler has returned.
+    form->hide();
+    form->deleteLater();
+}
 
 QPoint centredFramePosition(const QRect& available, const QSize& client, const QMargins& frame)
 {
@@ -133,43 +106,46 @@ QPoint centredFramePosition(const QRect& available, const QSize& client, const Q
 
 void Navigator::registerScreen(ScreenId id, Factory factory)
 {
-    dropSpare(id); // built by the factory replaced
-    factories().insert(id, std::move(factory));
+    delete spares_.take(id); // built by the factory replaced
+    factories_.insert(id, std::move(factory));
 }
 
 void Navigator::moveTo(ScreenId id)
 {
     unloadCurrent();
-    Form* form = build(id);
+    // The spare if there is one, else one built now.
+    Form* form = spares_.take(id);
+    if (!form)
+        form = buildNew(id);
     if (!form)
         return;
-    open() = form;
+    open_ = form;
     form->Form_Load();
-    if (placement()) {
-        placement()(form);
+    if (placement_) {
+        placement_(form);
         return;
     }
-    centreOnDesktop(form);
-    new FrameWatch(form);
+    centreOnDesktop(form, knownFrame_);
+    new FrameWatch(form, knownFrame_);
     form->show();
 }
 
 void Navigator::endProgram()
 {
-    if (Form* form = open())
+    if (Form* form = open_)
         form->hide();
     QCoreApplication::exit(0);
 }
 
 bool Navigator::prepare(ScreenId id, const Position& shownAt)
 {
-    if (spares().contains(id))
+    if (spares_.contains(id))
         return false;
     Form* form = buildNew(id);
     if (!form)
         return false;
-    if (!drawnOnce().contains(id)) {
-        drawnOnce().insert(id);
+    if (!drawnOnce_.contains(id)) {
+        drawnOnce_.insert(id);
         const qreal ratio = form->devicePixelRatioF();
         const QPointF corner = QPointF(shownAt ? shownAt(form->size()) : QPoint()) * ratio;
         const QPointF within(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
@@ -186,17 +162,17 @@ bool Navigator::prepare(ScreenId id, const Position& shownAt)
     } else {
         form->ensurePolished();
     }
-    spares().insert(id, form);
+    spares_.insert(id, form);
     return true;
 }
 
 void Navigator::dropSpares()
 {
-    qDeleteAll(spares());
-    spares().clear();
+    qDeleteAll(spares_);
+    spares_.clear();
 }
 
-Form* Navigator::current() { return open(); }
+Form* Navigator::current() const { return open_; }
 
 void Navigator::closeAll()
 {
@@ -204,6 +180,6 @@ void Navigator::closeAll()
     dropSpares();
 }
 
-void Navigator::setPlacement(Placement place) { placement() = std::move(place); }
+void Navigator::setPlacement(Placement place) { placement_ = std::move(place); }
 
 } // namespace forms

@@ -5,35 +5,32 @@
 
 namespace forms {
 namespace {
-BeepHook& beepHook()
-{
-    static BeepHook hook;
-    return hook;
-}
-WarningHook& warningHook()
-{
-    static WarningHook hook;
-    return hook;
-}
+// The seams the running program lent; null before and after.
+Seams* lent = nullptr;
 } // namespace
+
+Seams::~Seams()
+{
+    if (lent == this)
+        lent = nullptr;
+}
+
+void useSeams(Seams* seams) { lent = seams; }
 
 void Beep()
 {
-    if (beepHook())
-        beepHook()();
+    if (lent && lent->beep_)
+        lent->beep_();
     else
         QApplication::beep();
 }
 
 void Warning(QWidget* parent, const QString& title, const QString& text)
 {
-    if (warningHook())
-        warningHook()(parent, title, text);
+    if (lent && lent->warning_)
+        lent->warning_(parent, title, text);
     else
         QMessageBox::warning(parent, title, text, QMessageBox::Ok);
 }
-
-void setBeepHook(BeepHook hook) { beepHook() = std::move(hook); }
-void setWarningHook(WarningHook hook) { warningHook() = std::move(hook); }
 
 } // namespace forms

@@ -17,8 +17,26 @@ void Warning(QWidget* parent, const QString& title, const QString& text);
 using BeepHook = std::function<void()>;
 using WarningHook = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
-// An empty hook restores the real behaviour.
-void setBeepHook(BeepHook hook);
-void setWarningHook(WarningHook hook);
+// The hooks of a run. The program owns one and lends it with useSeams(); a
+// test swaps a hook through the program's. Without seams lent, or with an
+// empty hook, the real beep and warning box are used.
+class Seams {
+public:
+    Seams() = default;
+    ~Seams();
+    Seams(const Seams&) = delete;
+    Seams& operator=(const Seams&) = delete;
+
+    void setBeepHook(BeepHook hook) { beep_ = std::move(hook); }
+    void setWarningHook(WarningHook hook) { warning_ = std::move(hook); }
+
+private:
+    friend void Beep();
+    friend void Warning(QWidget*, const QString&, const QString&);
+    BeepHook beep_;
+    WarningHook warning_;
+};
+
+void useSeams(Seams* seams);
 
 } // namespace forms

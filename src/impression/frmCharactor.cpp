@@ -286,5 +286,5 @@ void frmCharactor::Command10_Click()
     if (LastTile)
         LastTile->setIcon(QIcon());
     LastTile = nullptr;
-    Navigator::moveTo(ScreenId::IndexPage);
+    navigator().moveTo(ScreenId::IndexPage);
 }

@@ -3,6 +3,7 @@
 #include "forms/form.h"
 #include "impression/tiletable.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <array>
 

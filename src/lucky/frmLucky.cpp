@@ -85,4 +85,4 @@ void frmLucky::cmdStop_Click()
     showResult({advice::Method::Lucky, {{n, character::BaseName(n)}}, {}});
 }
 
-void frmLucky::Command10_Click() { Navigator::moveTo(ScreenId::IndexPage); }
+void frmLucky::Command10_Click() { navigator().moveTo(ScreenId::IndexPage); }

@@ -1,8 +1,13 @@
 #include "lucky/randomsource.h"
 
+#include <QtGlobal>
+
 namespace lucky {
 
 namespace {
+
+// The source the running program lent; null before and after.
+RandomSource* lent = nullptr;
 
 constexpr std::uint64_t Gamma = 0x9E3779B97F4A7C15ull;
 
@@ -28,8 +33,11 @@ double RandomSource::lastValue() const { return toUnit(mix(state_)); }
 
 RandomSource& randomSource()
 {
-    static RandomSource source;
-    return source;
+    if (!lent)
+        qFatal("No random source: the program lends one before a screen draws");
+    return *lent;
 }
+
+void useRandomSource(RandomSource* source) { lent = source; }
 
 } // namespace lucky

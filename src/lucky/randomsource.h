@@ -30,8 +30,10 @@ private:
     std::uint64_t state_ = StartState;
 };
 
-// The one source of the whole program. It is never seeded and outlives
-// every screen.
+// The one source of the running program, which owns it and lends it with
+// useRandomSource() for as long as it lives: never seeded, it outlives every
+// screen. Asking when none is lent ends the program with a message.
 RandomSource& randomSource();
+void useRandomSource(RandomSource* source);
 
 } // namespace lucky

@@ -19,6 +19,12 @@ app::RunState& runState()
     return state;
 }
 
+app::Program& program()
+{
+    static app::Program held;
+    return held;
+}
+
 } // namespace testutil
 
 int main(int argc, char* argv[])
@@ -39,12 +45,13 @@ int main(int argc, char* argv[])
         return 1;
     app::useToolkitScale(display.fit.toolkitScale);
     int qtArgc = 1;
+    testutil::program(); // lent before the first screen
     QApplication application(qtArgc, argv);
     app::setUp(application, testutil::runState());
     QTemporaryDir programFolder;
     testutil::installation().ProgramFolder = programFolder.path();
     const int status = RUN_ALL_TESTS();
-    forms::Navigator::closeAll();
+    forms::navigator().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using forms::Navigator;
+using forms::navigator;
 using forms::ScreenId;
 using testutil::control;
 
@@ -39,7 +39,7 @@ protected:
     void SetUp() override { start(90); }
     void TearDown() override
     {
-        Navigator::closeAll();
+        navigator().closeAll();
         window.reset();
         testutil::flushDeletes();
     }
@@ -56,7 +56,7 @@ protected:
         testutil::open(ScreenId::IndexPage);
     }
 
-    QString screen() const { return Navigator::current() ? Navigator::current()->objectName() : QString(); }
+    QString screen() const { return navigator().current() ? navigator().current()->objectName() : QString(); }
 
     // A press and release where the display shows the centre of a control of
     // the open screen, worked out in display pixels from the design.
@@ -65,9 +65,9 @@ protected:
         QWidget* w = control(name);
         ASSERT_NE(w, nullptr) << name.toStdString();
         const double ratio = window->devicePixelRatioF();
-        const QSize design = Navigator::current()->size();
+        const QSize design = navigator().current()->size();
         const QPointF topLeft((3840 - design.width() * ratio) / 2, (2160 - design.height() * ratio) / 2);
-        const QPointF centre = QPointF(w->mapTo(Navigator::current(), QPoint(0, 0)))
+        const QPointF centre = QPointF(w->mapTo(navigator().current(), QPoint(0, 0)))
                              + QPointF(w->width() / 2.0, w->height() / 2.0);
         const QPointF onDisplay = topLeft + centre * ratio;
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, (onDisplay / ratio).toPoint());
@@ -106,10 +106,10 @@ TEST_F(Kiosk, FillsTheDisplayWithTheMenuCentredAndScaled)
     EXPECT_NEAR(window->width() * ratio, 3840, ratio);
     EXPECT_NEAR(window->height() * ratio, 2160, ratio);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ミルフォーネFrontPage"));
-    EXPECT_EQ(Navigator::current()->parentWidget(), window.get());
-    EXPECT_EQ(Navigator::current()->size(), QSize(792, 573));
+    EXPECT_EQ(navigator().current()->parentWidget(), window.get());
+    EXPECT_EQ(navigator().current()->size(), QSize(792, 573));
     // Drawn at the display's pixels: a grab of the menu is the size it covers there.
-    const QPixmap shot = Navigator::current()->grab();
+    const QPixmap shot = navigator().current()->grab();
     EXPECT_NEAR(shot.width(), 792 * ratio, 1);
     const QImage display = window->grab().toImage();
     EXPECT_EQ(QColor(display.pixel(5, 5)), app::KioskWindow::Surround);
@@ -124,7 +124,7 @@ TEST_F(Kiosk, EachScreenKeepsItsOwnColours)
     for (ScreenId id : {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor,
                         ScreenId::Plofile, ScreenId::Formula}) {
         testutil::open(id);
-        forms::Form* form = Navigator::current();
+        forms::Form* form = navigator().current();
         ASSERT_NE(form, nullptr);
         SCOPED_TRACE(form->objectName().toStdString());
         const QColor back = form->palette().color(QPalette::Active, QPalette::Window);
@@ -208,7 +208,7 @@ TEST_F(Kiosk, PhotographsAreSmoothlyScaledToTheDisplay)
     ASSERT_TRUE(photo.save(folder.filePath(QStringLiteral("pictures/photo.png"))));
     media::Installation installation(folder.path());
 
-    QLabel box(Navigator::current());
+    QLabel box(navigator().current());
     box.setObjectName(QStringLiteral("Picture9"));
     media::ShowPicture(installation, &box, QStringLiteral("photo.png"));
 
@@ -364,7 +364,7 @@ TEST_F(Kiosk, NothingOfTheLastCustomerIsLeftAfterAnIdleReturn)
     // A pressed tile and its lists.
     touchDesignCentre(QStringLiteral("Command3"));
     touchDesignCentre(QStringLiteral("Command4"));
-    QPointer<frmCharactor> tiles = qobject_cast<frmCharactor*>(Navigator::current());
+    QPointer<frmCharactor> tiles = qobject_cast<frmCharactor*>(navigator().current());
     ASSERT_NE(tiles, nullptr);
     ASSERT_NE(tiles->lastTile(), nullptr);
     ASSERT_GT(control<QListWidget>(QStringLiteral("List1"))->count(), 0);
@@ -460,12 +460,12 @@ forms::Form* builtAhead(const QString& name)
 // the menu stays open, and a move takes the screen built for it.
 TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
 {
-    const QWidget* menu = Navigator::current();
+    const QWidget* menu = navigator().current();
     ASSERT_NE(menu, nullptr);
     (void)window->grab(); // the first paint starts it
     EXPECT_TRUE(QTest::qWaitFor([] { return builtAhead().size() == 6; }, 10000));
     testutil::flushDeletes();
-    EXPECT_EQ(Navigator::current(), menu);
+    EXPECT_EQ(navigator().current(), menu);
     EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
     QStringList names;
     for (const forms::Form* form : builtAhead())
@@ -479,7 +479,7 @@ TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
     forms::Form* ahead = builtAhead(QStringLiteral("BlendixPlofile"));
     testutil::runState().blend = blend::BlendState{};
     touchDesignCentre(QStringLiteral("Command5"));
-    EXPECT_EQ(Navigator::current(), ahead);
+    EXPECT_EQ(navigator().current(), ahead);
     EXPECT_EQ(screen(), QStringLiteral("BlendixPlofile"));
     for (const qint16 position : testutil::runState().blend.UserProfile)
         EXPECT_EQ(position, 5);

@@ -15,7 +15,7 @@
 #include <chrono>
 #include <memory>
 
-using forms::Navigator;
+using forms::navigator;
 using forms::ScreenId;
 
 namespace {
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        Navigator::closeAll();
+        navigator().closeAll();
         supervision.reset();
         window.reset();
         testutil::flushDeletes();
@@ -64,7 +64,7 @@ protected:
     // Nobody at the counter until the idle return has brought the menu back.
     void idleUntilTheMenu()
     {
-        for (int i = 0; i < 3600 && Navigator::current()->objectName() != QLatin1String("frmIndexPage"); ++i) {
+        for (int i = 0; i < 3600 && navigator().current()->objectName() != QLatin1String("frmIndexPage"); ++i) {
             nowMs += 1000;
             window->checkIdle();
             testutil::flushDeletes();

@@ -1,3 +1,4 @@
+#include "app/screentable.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/twips.h"
@@ -9,6 +10,9 @@
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
 
 using forms::ScreenId;
 using testutil::control;
@@ -105,7 +109,7 @@ TEST(Navigation, MenuAfterManyReturnsEqualsTheFirstMenu)
         testutil::click(control<QAbstractButton>(QStringLiteral("Command10")));
     }
     testutil::flushDeletes();
-    EXPECT_EQ(forms::Navigator::current()->grab().toImage(), before);
+    EXPECT_EQ(forms::navigator().current()->grab().toImage(), before);
 }
 
 // Both ways of ending leave the event loop with status 0.
@@ -122,7 +126,7 @@ TEST(Navigation, EndButtonAndWindowCloseEndTheEventLoop)
             else if (way == 0)
                 ADD_FAILURE() << "no control named Command4";
             else
-                forms::Navigator::current()->close();
+                forms::navigator().current()->close();
         });
         QTimer failsafe;
         QObject::connect(&failsafe, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -158,4 +162,28 @@ TEST(Navigation, AMissingControlFailsTheTestInsteadOfCrashing)
         },
         "no control named Command4");
     EXPECT_NE(control<QAbstractButton>(QStringLiteral("Command4")), nullptr);
+}
+
+// The one table of screens: every screen once, the menu first (the program
+// opens it first and the kiosk builds it ahead last), and each entry builds,
+// and the navigator opens, the screen it names.
+TEST(ScreenTable, HoldsEveryScreenOnceAndBuildsTheOneItNames)
+{
+    const std::span<const app::Screen> table = app::screens();
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(table.front().id, ScreenId::IndexPage);
+    QList<ScreenId> seen;
+    for (const app::Screen& screen : table) {
+        SCOPED_TRACE(screen.name);
+        EXPECT_FALSE(seen.contains(screen.id)) << "listed twice";
+        seen << screen.id;
+        const std::unique_ptr<forms::Form> built(screen.build(testutil::runState()));
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->objectName(), QLatin1String(screen.name));
+        const forms::Form* opened = testutil::open(screen.id);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->objectName(), QLatin1String(screen.name));
+    }
+    for (int id = 0; id <= int(ScreenId::Formula); ++id)
+        EXPECT_TRUE(seen.contains(ScreenId(id))) << "screen " << id << " is missing";
 }

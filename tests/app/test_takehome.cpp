@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-using forms::Navigator;
+using forms::navigator;
 using forms::ScreenId;
 using testutil::control;
 
@@ -25,7 +25,7 @@ class TakeHome : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        Navigator::closeAll();
+        navigator().closeAll();
         window.reset();
         testutil::flushDeletes();
     }
@@ -104,7 +104,7 @@ TEST_F(TakeHome, EachResultShowsItsCodeBesideTheScreen)
     };
     for (const Visit& visit : visits) {
         SCOPED_TRACE(visit.what);
-        lucky::randomSource().reset();
+        testutil::program().random.reset();
         testutil::blendState() = blend::BlendState{};
         testutil::blendState().UserProfile = {5, 5, 5, 5, 5}; // as the profiling screen opens
         testutil::open(visit.screen);
@@ -115,7 +115,7 @@ TEST_F(TakeHome, EachResultShowsItsCodeBesideTheScreen)
 
         const app::TakeHomePlace place = code()->place();
         const double ratio = window->devicePixelRatioF();
-        forms::Form* form = Navigator::current();
+        forms::Form* form = navigator().current();
         const QRectF screen(QPointF(form->pos()) * ratio, QSizeF(form->size()) * ratio);
         EXPECT_GE(place.code.left(), screen.right());
         EXPECT_GE(place.module, 7); // two screen pixels at a factor of 3.77
@@ -138,7 +138,7 @@ TEST_F(TakeHome, EachResultShowsItsCodeBesideTheScreen)
 TEST_F(TakeHome, TheCodeGoesWithTheResult)
 {
     start(true);
-    lucky::randomSource().reset();
+    testutil::program().random.reset();
     testutil::open(ScreenId::Lucky);
     click(QStringLiteral("cmdStop"));
     EXPECT_FALSE(shown().isEmpty());
@@ -147,7 +147,7 @@ TEST_F(TakeHome, TheCodeGoesWithTheResult)
     click(QStringLiteral("cmdStop"));
     EXPECT_FALSE(shown().isEmpty());
     click(QStringLiteral("Command10")); // another screen
-    EXPECT_EQ(Navigator::current()->objectName(), QStringLiteral("frmIndexPage"));
+    EXPECT_EQ(navigator().current()->objectName(), QStringLiteral("frmIndexPage"));
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_FALSE(testutil::runState().results.current());
 
@@ -160,7 +160,7 @@ TEST_F(TakeHome, TheCodeGoesWithTheResult)
         window->checkIdle();
         testutil::flushDeletes();
     }
-    EXPECT_EQ(Navigator::current()->objectName(), QStringLiteral("frmIndexPage"));
+    EXPECT_EQ(navigator().current()->objectName(), QStringLiteral("frmIndexPage"));
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(code()->isHidden());
     EXPECT_TRUE(code()->place().code.isNull());
@@ -182,7 +182,7 @@ TEST_F(TakeHome, NoCodeWhereTheDisplayLeavesNoRoom)
     window->resize(wide);
     EXPECT_EQ(shown(), text);
     const double ratio = window->devicePixelRatioF();
-    EXPECT_GE(code()->place().code.left(), (Navigator::current()->x() + Navigator::current()->width()) * ratio);
+    EXPECT_GE(code()->place().code.left(), (navigator().current()->x() + navigator().current()->width()) * ratio);
 }
 
 TEST_F(TakeHome, AnAddressWithTheResultFilledIn)

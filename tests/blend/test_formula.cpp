@@ -77,7 +77,7 @@ void openWithProfile(const ScaleValues& profile)
     testutil::blendState().UserProfile = profile;
     testutil::click(control<QAbstractButton>("cmdNext"));
     testutil::flushDeletes();
-    ASSERT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("BlendixFormula"));
+    ASSERT_EQ(forms::navigator().current()->objectName(), QStringLiteral("BlendixFormula"));
 }
 
 // Opens the drop-down list and clicks the entry, as a user does.
@@ -175,7 +175,7 @@ TEST(Formula, ColoursAndFonts)
 TEST(Formula, FocusStartsOnTheThirdBaseAndRunsBackwards)
 {
     openWithProfile({5, 5, 5, 5, 5});
-    EXPECT_EQ(forms::Navigator::current()->focusWidget(), control("txtMix3(2)"));
+    EXPECT_EQ(forms::navigator().current()->focusWidget(), control("txtMix3(2)"));
     const QStringList expected{"txtMix3(2)", "txtMix3(1)", "txtMix3(0)", "txtMix2(1)",
                                "txtMix2(0)", "cboBase",    "Command1",   "Command10"};
     QStringList chain;
@@ -309,7 +309,7 @@ TEST(Formula, TheListTakesNoEntryBeforeTheNearestBase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QList<int> taken;
-        forms::Navigator::registerScreen(ScreenId::Formula, [&taken] {
+        forms::navigator().registerScreen(ScreenId::Formula, [&taken] {
             auto* form = new BlendixFormula(testutil::blendState());
             auto* box = form->findChild<QComboBox*>(QStringLiteral("cboBase"));
             QObject::connect(box, &QComboBox::currentIndexChanged, box, [&taken](int index) { taken << index; });

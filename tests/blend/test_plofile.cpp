@@ -271,11 +271,11 @@ TEST(Plofile, BackFromTheRecipeScreenEverythingIsNeutralAgain)
     testutil::click(option(3, 8));
     testutil::click(control<QAbstractButton>("cmdNext"));
     testutil::flushDeletes();
-    EXPECT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("BlendixFormula"));
+    EXPECT_EQ(forms::navigator().current()->objectName(), QStringLiteral("BlendixFormula"));
     EXPECT_EQ(testutil::blendState().UserProfile, (ScaleValues{1, 5, 5, 9, 5})); // the recipe screen read this
     testutil::click(control<QAbstractButton>("Command1"));
     testutil::flushDeletes();
-    EXPECT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("BlendixPlofile"));
+    EXPECT_EQ(forms::navigator().current()->objectName(), QStringLiteral("BlendixPlofile"));
     EXPECT_EQ(testutil::blendState().UserProfile, (ScaleValues{5, 5, 5, 5, 5}));
     EXPECT_EQ(positions(), AllNeutral);
 }

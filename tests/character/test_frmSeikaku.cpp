@@ -355,10 +355,10 @@ TEST(Seikaku, ReturningToTheMenuAndBackStartsAfresh)
     testutil::click(control("Text2(2)"));
     testutil::click(control<QAbstractButton>("Command10"));
     testutil::flushDeletes();
-    ASSERT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("frmIndexPage"));
+    ASSERT_EQ(forms::navigator().current()->objectName(), QStringLiteral("frmIndexPage"));
     testutil::click(control<QAbstractButton>("Command2"));
     testutil::flushDeletes();
-    ASSERT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("frmSeikaku"));
+    ASSERT_EQ(forms::navigator().current()->objectName(), QStringLiteral("frmSeikaku"));
     expectStartState();
 }
 

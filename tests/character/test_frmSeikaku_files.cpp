@@ -25,7 +25,7 @@ class SeikakuWithFiles : public testutil::ScreenFolderTest {
 protected:
     void TearDown() override
     {
-        forms::Navigator::closeAll();
+        forms::navigator().closeAll();
         testutil::flushDeletes();
         ProgramFolderTest::TearDown();
     }

@@ -94,7 +94,7 @@ TEST(Focus, TheMenuOpensOnItsTitlePictureAndKeysThereDoNothing)
         EXPECT_EQ(focus->objectName(), QStringLiteral("Picture1"));
         QTest::keyClick(focus, key);
         testutil::flushDeletes();
-        EXPECT_EQ(forms::Navigator::current(), menu);
+        EXPECT_EQ(forms::navigator().current(), menu);
         EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{menu});
     }
 }

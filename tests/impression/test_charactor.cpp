@@ -304,7 +304,7 @@ TEST(Charactor, ReturnButtonTakesTheMarkerOffAndTheNextVisitStartsEmpty)
     openScreen();
     testutil::click(control<QAbstractButton>("Command10"));
     testutil::flushDeletes();
-    EXPECT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("frmIndexPage"));
+    EXPECT_EQ(forms::navigator().current()->objectName(), QStringLiteral("frmIndexPage"));
 
     QPointer<frmCharactor> form = openScreen();
     testutil::click(tile("Command4"));
@@ -314,7 +314,7 @@ TEST(Charactor, ReturnButtonTakesTheMarkerOffAndTheNextVisitStartsEmpty)
     EXPECT_EQ(form->lastTile(), nullptr);
     EXPECT_TRUE(pressed->icon().isNull());
     testutil::flushDeletes();
-    EXPECT_EQ(forms::Navigator::current()->objectName(), QStringLiteral("frmIndexPage"));
+    EXPECT_EQ(forms::navigator().current()->objectName(), QStringLiteral("frmIndexPage"));
 
     form = openScreen();
     EXPECT_EQ(form->lastTile(), nullptr);

@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        forms::Navigator::closeAll();
+        forms::navigator().closeAll();
         testutil::flushDeletes();
         ProgramFolderTest::TearDown();
     }

@@ -50,7 +50,7 @@ const QRgb paletteRgb[16] = {
 };
 
 lucky::DrawingArea* drawingArea() { return control<lucky::DrawingArea>(QStringLiteral("Picture2")); }
-QTimer* timer() { return forms::Navigator::current()->findChild<QTimer*>(QStringLiteral("Timer1")); }
+QTimer* timer() { return forms::navigator().current()->findChild<QTimer*>(QStringLiteral("Timer1")); }
 
 // One timer tick, delivered as the timer delivers it.
 void tick(int count = 1)
@@ -89,12 +89,12 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        lucky::randomSource().reset();
+        testutil::program().random.reset();
     }
 
     void TearDown() override
     {
-        forms::Navigator::closeAll();
+        forms::navigator().closeAll();
         testutil::flushDeletes();
         ProgramFolderTest::TearDown();
     }
@@ -214,7 +214,7 @@ TEST_F(LuckyScreen, TicksPileCirclesOverThePictureAndTheyPersist)
     for (int t = 0; t < 2; ++t) {
         tick();
         drawn.push_back(lucky::nextTick(reference));
-        EXPECT_EQ(lucky::randomSource(), reference) << "a tick takes 32 values";
+        EXPECT_EQ(testutil::program().random, reference) << "a tick takes 32 values";
     }
 
     const QImage& canvas = area->canvas();
@@ -329,7 +329,7 @@ TEST(LuckyDrawing, AnotherAreaWithTheSamePictureStartsFromItWithoutTheCircles)
 // designed pixels exactly so, on finer ones the same to within an edge pixel.
 TEST(LuckyDrawing, CirclesAreDiscsOutlinedByAOnePixelPen)
 {
-    const lucky::Tick tick = lucky::nextTick(lucky::randomSource());
+    const lucky::Tick tick = lucky::nextTick(testutil::program().random);
     for (const qreal ratio : {1.0, 1.25, 1.88, 3.77}) {
         SCOPED_TRACE(ratio);
         auto blank = [ratio] {
@@ -400,14 +400,14 @@ TEST_F(LuckyScreen, StartRunsTheClockOnceAndStopHaltsItWithOneBeep)
     EXPECT_EQ(clock->interval(), 100);
     EXPECT_LE(clock->remainingTime(), 80);
     EXPECT_EQ(drawingArea()->canvas(), before) << "START clears nothing";
-    EXPECT_EQ(lucky::randomSource(), lucky::RandomSource()) << "START draws nothing";
+    EXPECT_EQ(testutil::program().random, lucky::RandomSource()) << "START draws nothing";
     EXPECT_EQ(seams.beeps, 0);
 
     testutil::click(control<QAbstractButton>("cmdStop"));
     EXPECT_FALSE(clock->isActive());
     EXPECT_EQ(seams.beeps, 1);
     EXPECT_TRUE(seams.warnings.isEmpty());
-    EXPECT_EQ(lucky::randomSource(), lucky::RandomSource()) << "STOP draws nothing";
+    EXPECT_EQ(testutil::program().random, lucky::RandomSource()) << "STOP draws nothing";
 }
 
 TEST_F(LuckyScreen, LeavingStopsTheClockAndKeepsTheSourceState)
@@ -429,7 +429,7 @@ TEST_F(LuckyScreen, LeavingStopsTheClockAndKeepsTheSourceState)
     lucky::RandomSource reference;
     for (int i = 0; i < 5 * 32; ++i)
         reference.nextValue();
-    EXPECT_EQ(lucky::randomSource(), reference);
+    EXPECT_EQ(testutil::program().random, reference);
     testutil::click(control<QAbstractButton>("cmdStop"));
     EXPECT_EQ(shownRow(), lucky::luckyNumber(reference.lastValue())) << "all five ticks count";
 }
@@ -476,7 +476,7 @@ TEST_F(LuckyScreen, TheSameNumberOfTicksFromAFreshStartGivesTheSameRow)
         for (int i = 0; i < ticks; ++i)
             lucky::nextTick(reference);
         for (int run = 0; run < 2; ++run) {
-            lucky::randomSource().reset(); // a new start of the program
+            testutil::program().random.reset(); // a new start of the program
             installation() = media::Installation(programFolder());
             testutil::open(ScreenId::Lucky);
             testutil::click(control<QAbstractButton>("cmdStart"));
@@ -494,7 +494,7 @@ TEST_F(LuckyScreen, ARowPastTheCatalogueLeavesTheAreaEmptyWithoutAMessage)
     ASSERT_EQ(drawingArea()->picture().size(), WallSize);
     testutil::click(control<QAbstractButton>("cmdStart"));
     tick(1);
-    ASSERT_GT(lucky::luckyNumber(lucky::randomSource().lastValue()), 3);
+    ASSERT_GT(lucky::luckyNumber(testutil::program().random.lastValue()), 3);
     testutil::click(control<QAbstractButton>("cmdStop"));
     EXPECT_TRUE(isBlank(drawingArea())) << "circles and wall gone";
     EXPECT_EQ(drawingArea()->contentsRect().size(), WallSize);

@@ -63,6 +63,8 @@ TEST(RandomSource, ValuesAreFiftyThreeBitFractionsBelowOne)
 
 TEST(RandomSource, TheProgramHasOneSource)
 {
+    RandomSource lent; // as the program lends its own
+    lucky::useRandomSource(&lent);
     RandomSource& source = lucky::randomSource();
     source.reset();
     // A tick drawn through a later look-up, as the screen draws it, moves the
@@ -77,6 +79,8 @@ TEST(RandomSource, TheProgramHasOneSource)
     EXPECT_NE(lucky::randomSource(), RandomSource());
     source.reset();
     EXPECT_EQ(lucky::randomSource(), RandomSource());
+    EXPECT_EQ(&source, &lent);
+    lucky::useRandomSource(nullptr);
 }
 
 TEST(LuckyDraw, ValuesBecomeCoordinatesAndNumbers)

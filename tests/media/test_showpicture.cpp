@@ -249,7 +249,7 @@ TEST_F(ShowPictureTest, UnreadablePictureWarnsOnceAndEmptiesDataFolder)
         {"huge bitmap", u"huge.bmp"_s, hugeBmp(50000, 50000)},
     };
     QString dataFolderAtWarning;
-    forms::setWarningHook([&](QWidget* parent, const QString& title, const QString& text) {
+    testutil::program().seams.setWarningHook([&](QWidget* parent, const QString& title, const QString& text) {
         seams.titles << title;
         seams.warnings << text;
         dataFolderAtWarning = installation().DataFolder;

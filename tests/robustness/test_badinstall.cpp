@@ -542,7 +542,7 @@ void press(const char* name)
 
 void expectCurrent(const char* screen)
 {
-    forms::Form* form = forms::Navigator::current();
+    forms::Form* form = forms::navigator().current();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->objectName(), QString::fromLatin1(screen));
     EXPECT_TRUE(form->isVisible());
@@ -558,15 +558,15 @@ protected:
         ASSERT_TRUE(install.isValid());
         // A fresh run of the program.
         testutil::installation().ProgramFolder = install.programFolder();
-        lucky::randomSource().reset();
+        testutil::program().random.reset();
         install.writeGood();
     }
 
     void TearDown() override
     {
-        forms::Navigator::closeAll();
+        forms::navigator().closeAll();
         testutil::flushDeletes();
-        lucky::randomSource().reset();
+        testutil::program().random.reset();
     }
 
     Installation install;
@@ -596,7 +596,7 @@ TEST_P(BadInstallation, ScreensShowTheDefinedOutcome)
     // The questionnaire: confirm the preselected answers, then click a perfume box.
     press("Command2");
     expectCurrent("frmSeikaku");
-    auto* form = qobject_cast<frmSeikaku*>(forms::Navigator::current());
+    auto* form = qobject_cast<frmSeikaku*>(forms::navigator().current());
     ASSERT_TRUE(form);
     press("cmdKakunin");
     QStringList boxes;
@@ -640,8 +640,8 @@ TEST_P(BadInstallation, ScreensShowTheDefinedOutcome)
     // The impression screen: press a tile, then click a perfume and a base.
     press("Command3");
     expectCurrent("frmCharactor");
-    forms::Navigator::current()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(forms::Navigator::current())) << "the impression screen never became active";
+    forms::navigator().current()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(forms::navigator().current())) << "the impression screen never became active";
     press("cmdCitrus");
     EXPECT_EQ(!control<QAbstractButton>("cmdCitrus")->icon().isNull(), want.marker) << "marker on the tile";
     EXPECT_EQ(selImage(), want.firstBase) << "picture after the tile press";
@@ -661,13 +661,13 @@ TEST_P(BadInstallation, ScreensShowTheDefinedOutcome)
     auto* area = control<lucky::DrawingArea>("Picture2");
     EXPECT_EQ(shown(area->picture()), want.wall) << "the wall";
     press("cmdStart");
-    auto* timer = forms::Navigator::current()->findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* timer = forms::navigator().current()->findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_TRUE(timer && timer->isActive());
     for (int t = 0; t < Ticks; ++t)
         ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
     press("cmdStop");
     EXPECT_FALSE(timer->isActive());
-    ASSERT_EQ(lucky::luckyNumber(lucky::randomSource().lastValue()), DrawnRow);
+    ASSERT_EQ(lucky::luckyNumber(testutil::program().random.lastValue()), DrawnRow);
     EXPECT_EQ(shown(area->picture()), want.drawn) << "the drawn picture";
     warningsOn(Lucky);
     press("Command10");

@@ -27,7 +27,7 @@ QStringList visited;
 QStringList missing;
 QStringList unexposed;
 
-forms::Form* screen() { return forms::Navigator::current(); }
+forms::Form* screen() { return forms::navigator().current(); }
 
 // Lets a move finish and the screen paint, as the event loop would.
 void settle()
@@ -137,19 +137,20 @@ void tour()
 int main(int argc, char* argv[])
 {
     app::RunState state;
+    app::Program program;
     QApplication application(argc, argv);
     app::setUp(application, state);
-    forms::setWarningHook([](QWidget*, const QString&, const QString& text) {
+    program.seams.setWarningHook([](QWidget*, const QString&, const QString& text) {
         ++warnings;
         std::fprintf(stderr, "warning box: %s\n", qPrintable(text));
     });
-    forms::setBeepHook([] { ++beeps; });
-    forms::Navigator::moveTo(forms::ScreenId::IndexPage);
+    program.seams.setBeepHook([] { ++beeps; });
+    forms::navigator().moveTo(forms::ScreenId::IndexPage);
     QTimer::singleShot(0, &application, tour);
     // Should the tour not end the program, the test fails rather than hangs.
     QTimer::singleShot(30000, &application, [] { QCoreApplication::exit(3); });
     const int status = application.exec();
-    forms::Navigator::closeAll();
+    forms::navigator().closeAll();
 
     std::printf("visited: %s\n", qPrintable(visited.join(u' ')));
     std::printf("warnings: %d\nbeeps: %d\n", warnings, beeps);

@@ -13,6 +13,7 @@
 
 namespace {
 
+std::unique_ptr<app::Program> program;
 std::unique_ptr<app::RunState> current;
 QString emptyProgramFolder;
 
@@ -22,7 +23,7 @@ class FreshRunPerTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         // The screens of the last test hold the state that is replaced.
-        forms::Navigator::closeAll();
+        forms::navigator().closeAll();
         testutil::flushDeletes();
         auto next = std::make_unique<app::RunState>();
         next->installation.ProgramFolder = emptyProgramFolder;
@@ -36,6 +37,7 @@ class FreshRunPerTest : public ::testing::EmptyTestEventListener {
 namespace testutil {
 
 app::RunState& runState() { return *current; }
+app::Program& program() { return *::program; }
 
 } // namespace testutil
 
@@ -60,14 +62,16 @@ int main(int argc, char* argv[])
         qputenv("QT_SCALE_FACTOR", ratio);
     ::testing::InitGoogleTest(&argc, argv);
     current = std::make_unique<app::RunState>();
+    program = std::make_unique<app::Program>(); // one for every test, as one run has one
     QApplication application(argc, argv);
     app::setUp(application, *current);
     QTemporaryDir programFolder;
     emptyProgramFolder = programFolder.path();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshRunPerTest);
     const int status = RUN_ALL_TESTS();
-    forms::Navigator::closeAll();
+    forms::navigator().closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     current.reset();
+    program.reset();
     return status;
 }

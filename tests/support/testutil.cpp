@@ -18,8 +18,8 @@ namespace testutil {
 
 SeamRecorder::SeamRecorder()
 {
-    forms::setBeepHook([this] { ++beeps; });
-    forms::setWarningHook([this](QWidget*, const QString& title, const QString& text) {
+    program().seams.setBeepHook([this] { ++beeps; });
+    program().seams.setWarningHook([this](QWidget*, const QString& title, const QString& text) {
         titles << title;
         warnings << text;
     });
@@ -27,17 +27,17 @@ SeamRecorder::SeamRecorder()
 
 SeamRecorder::~SeamRecorder()
 {
-    forms::setBeepHook({});
-    forms::setWarningHook({});
+    program().seams.setBeepHook({});
+    program().seams.setWarningHook({});
 }
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 forms::Form* open(forms::ScreenId id)
 {
-    forms::Navigator::moveTo(id);
+    forms::navigator().moveTo(id);
     flushDeletes();
-    return forms::Navigator::current();
+    return forms::navigator().current();
 }
 
 QList<QWidget*> visibleTopLevels()

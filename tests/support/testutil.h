@@ -45,6 +45,9 @@ QRect twipsGeometry(const QWidget* w);
 // The state of the current test's run, fresh for each test: the screens that
 // the navigator opens are built with it.
 app::RunState& runState();
+// What the test program owns as the program does: its navigator, seams and
+// random source. Tests swap a seam or reset the source through it.
+app::Program& program();
 inline media::Installation& installation() { return runState().installation; }
 inline blend::BlendState& blendState() { return runState().blend; }
 
@@ -59,7 +62,7 @@ protected:
 template <class T = QWidget>
 T* findControl(const QString& name)
 {
-    forms::Form* form = forms::Navigator::current();
+    forms::Form* form = forms::navigator().current();
     return form ? form->findChild<T*>(name) : nullptr;
 }
 

@@ -30,12 +30,12 @@ protected:
         settings.clock = [this] { return nowMs; };
         recorder = std::make_unique<app::VisitRecorder>(settings, testutil::runState().results);
         testutil::open(ScreenId::IndexPage);
-        lucky::randomSource().reset();
+        testutil::program().random.reset();
     }
     void TearDown() override
     {
         recorder.reset();
-        forms::Navigator::closeAll();
+        forms::navigator().closeAll();
         testutil::flushDeletes();
     }
 

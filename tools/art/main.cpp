@@ -2,9 +2,8 @@
 // them as PNG files below FOLDER and lists them in FOLDER/art.qrc, so that the
 // program carries them ready-made instead of drawing them at start-up.
 #include "app/program.h"
+#include "app/screentable.h"
 #include "forms/art.h"
-#include "forms/navigator.h"
-#include "forms/seams.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,21 +15,20 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     app::RunState state;
+    app::Program program;
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: mirufone-art FOLDER\n");
         return 2;
     }
     app::setUp(application, state);
-    forms::setWarningHook([](QWidget*, const QString&, const QString&) {});
+    program.seams.setWarningHook([](QWidget*, const QString&, const QString&) {});
     // Opening every screen draws every picture it shows, at the ratio the
     // resources stand for.
     const forms::art::RatioScope one(1);
-    using forms::ScreenId;
-    for (ScreenId id : {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor,
-                        ScreenId::Plofile, ScreenId::Formula})
-        forms::Navigator::moveTo(id);
-    forms::Navigator::closeAll();
+    for (const app::Screen& screen : app::screens())
+        program.navigator.moveTo(screen.id);
+    program.navigator.closeAll();
 
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QStringList files = forms::art::exportCache(folder);

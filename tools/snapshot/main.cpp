@@ -11,6 +11,7 @@
 #include "app/kiosk.h"
 #include "app/kioskplan.h"
 #include "app/program.h"
+#include "app/screentable.h"
 #include "app/startup.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
@@ -166,6 +167,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     app::RunState state;
+    app::Program program;
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     app::setUp(application, state);
@@ -180,22 +182,21 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot create %s\n", qPrintable(out));
         return 1;
     }
-    using forms::ScreenId;
-    const ScreenId screens[] = {ScreenId::IndexPage, ScreenId::Lucky, ScreenId::Seikaku,
-                                ScreenId::Charactor, ScreenId::Plofile, ScreenId::Formula};
     if (kiosk) {
         // As the kiosk has them once it has waited a moment at the menu:
         // every screen built and drawn ahead.
-        forms::Navigator::moveTo(ScreenId::IndexPage);
+        program.navigator.moveTo(forms::ScreenId::IndexPage);
         settle();
-        for (ScreenId id : screens)
-            forms::Navigator::prepare(id, [&kiosk](QSize form) { return app::centredIn(kiosk->size(), form); });
+        for (const app::Screen& screen : app::screens())
+            if (screen.builtAhead)
+                program.navigator.prepare(screen.id,
+                                          [&kiosk](QSize form) { return app::centredIn(kiosk->size(), form); });
     }
     int status = 0;
-    for (ScreenId id : screens) {
-        forms::Navigator::moveTo(id);
+    for (const app::Screen& screen : app::screens()) {
+        program.navigator.moveTo(screen.id);
         QApplication::processEvents();
-        forms::Form* form = forms::Navigator::current();
+        forms::Form* form = program.navigator.current();
         const QString name = QDir(out).filePath(form->objectName());
         QImage picture;
         QWidget* host = form;
@@ -218,7 +219,7 @@ int main(int argc, char* argv[])
         if (layout && !writeLayout(picture, host, form, name + QStringLiteral(".txt")))
             status = 1;
     }
-    forms::Navigator::closeAll();
+    program.navigator.closeAll();
     kiosk.reset();
     return status;
 }
