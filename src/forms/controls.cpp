@@ -323,7 +323,7 @@ void GraphicalButton::paintEvent(QPaintEvent*)
     // Every button of a screen is drawn at every paint of it: its face is
     // kept, from its second drawing, when the first screen at start-up is
     // already on show.
-    static KeptLooks faces(32 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
+    static KeptLooks faces("button faces", 32 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << QByteArray(metaObject()->className()) << text() << font().key() << size() << KeptLooks::plainScale(p)

@@ -5,6 +5,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QTransform>
 #include <QWidget>
@@ -12,6 +13,9 @@
 
 namespace forms {
 namespace {
+
+// How full the keepers are, for a long run's memory: off unless asked for.
+Q_LOGGING_CATEGORY(lcDrawing, "mirufone.drawing", QtInfoMsg)
 
 QColor solidColour(const QBrush& brush)
 {
@@ -53,8 +57,9 @@ void setFilledWithin(QWidget* control, const QColor& colour)
     control->setProperty(FilledWithin, colour.alpha() == 255 ? colour : QColor());
 }
 
-KeptLooks::KeptLooks(qint64 maxBytes, Keeping keeping)
-    : keeping_(keeping)
+KeptLooks::KeptLooks(const char* name, qint64 maxBytes, Keeping keeping)
+    : name_(name)
+    , keeping_(keeping)
 {
     kept_.setMaxCost(maxBytes);
 }
@@ -118,6 +123,10 @@ void KeptLooks::draw(QPainter& painter, const QPointF& at, QSize size, const QCo
             return;
         }
         look = kept_.object(phasedKey);
+        if (const qint64 mib = kept_.totalCost() >> 20; mib > mostMiB_) {
+            mostMiB_ = mib;
+            qCDebug(lcDrawing, "kept looks of %s: %lld of %lld MiB", name_, mib, qint64(kept_.maxCost() >> 20));
+        }
     }
     if (!drawAtDevicePixels(painter, device.inverted().map(cell), *look, look->rect()))
         drawHere();
@@ -133,7 +142,7 @@ void drawKeptCaption(QPainter& painter, const QWidget* widget, const QByteArray&
         return;
     }
     // Room for every caption of every screen at a 4K display's scale.
-    static KeptLooks captions(12 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
+    static KeptLooks captions("captions", 12 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
     out << content << widget->font().key() << widget->size() << quint64(ground.rgba64()) << scale;

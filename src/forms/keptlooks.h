@@ -30,7 +30,9 @@ public:
     // From the second drawing on, a look drawn only once, like those of the
     // first screen at start-up, takes no memory.
     enum class Keeping { FromFirstDrawing, FromSecondDrawing };
-    KeptLooks(qint64 maxBytes, Keeping keeping);
+    // `name` tells this keeper's fill apart in the log (category
+    // mirufone.drawing, at debug level: off unless asked for).
+    KeptLooks(const char* name, qint64 maxBytes, Keeping keeping);
 
     // Draws the look known by `key` (which must tell every look apart, the
     // painter's scale included) at `at`, `size` logical units large: from
@@ -47,7 +49,9 @@ public:
 
 private:
     QCache<QByteArray, QPixmap> kept_;
+    const char* const name_;
     const Keeping keeping_;
+    qint64 mostMiB_ = 0; // the most it has held yet, as last logged
     QSet<size_t> drawnOnce_;
 };
 

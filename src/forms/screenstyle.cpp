@@ -59,7 +59,7 @@ QByteArray lookKey(qint32 kind, const QStyleOption& option, const QWidget* widge
 // The frames of one screen at the kiosk's scale take a few megabytes.
 ScreenStyle::ScreenStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-    , looks_(24 * 1024 * 1024, KeptLooks::Keeping::FromFirstDrawing)
+    , looks_("controls", 24 * 1024 * 1024, KeptLooks::Keeping::FromFirstDrawing)
 {
 }
 

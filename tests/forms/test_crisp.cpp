@@ -619,7 +619,7 @@ TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.keeping) * 10 + c.turned);
-        forms::KeptLooks looks(1024 * 1024, c.keeping);
+        forms::KeptLooks looks("test", 1024 * 1024, c.keeping);
         int drawings = 0;
         for (int round = 0; round < 4; ++round) {
             QImage device((QSizeF(40, 30) * ratio).toSize(), QImage::Format_RGB32);
