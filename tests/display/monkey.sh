@@ -21,7 +21,9 @@ fail() { echo "$*" >&2; [ -s "$scratch/program.log" ] && tail -n 60 "$scratch/pr
 "$snapshot" --display 1920x1080 --layout "$scratch/layout" >/dev/null || fail "the layout could not be rendered"
 start_x 1920x1080
 export DISPLAY=$display
-"$program" --kiosk --idle-seconds 5 >"$scratch/program.log" 2>&1 & pid=$!
+# The kept looks say how full they are, so that a long run's memory can be
+# read against them.
+QT_LOGGING_RULES="mirufone.drawing.debug=true" "$program" --kiosk --idle-seconds 5 >"$scratch/program.log" 2>&1 & pid=$!
 pids="$pids $pid"
 echo "seed $seed, $seconds s"
 "$monkey" --pid "$pid" "$seconds" "$seed" "$scratch/layout" || fail "the crowd found a fault (seed $seed)"
@@ -36,5 +38,8 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the kiosk ended with status $status"
 grep -q "Sanitizer\|runtime error" "$scratch/program.log" && fail "a sanitizer reported a fault"
+# The most each keeper of looks held.
+sed -n 's/^kept looks of \(.*\): \([0-9]*\) of \([0-9]*\) MiB$/\1|\2|\3/p' "$scratch/program.log" |
+  awk -F'|' '{ most[$1] = $2; of[$1] = $3 } END { for (k in most) printf "kept looks of %s: at most %d of %d MiB\n", k, most[k], of[k] }'
 echo "ok   the kiosk ended well after the crowd"
 exit 0

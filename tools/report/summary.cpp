@@ -144,8 +144,8 @@ bool topPerfumes(const QSqlDatabase& db, const Filter& filter, std::vector<Count
 }
 
 // The ten most recommended bases, from each visit's set of them (one
-// integer, bit n for base n): the visits grouped by their set, a few
-// thousand groups at most, then summed here.
+// integer, bit n for base n): the visits grouped by their set, of which
+// there are far fewer than visits, then summed here.
 bool topBases(const QSqlDatabase& db, const Where& w, std::vector<Count>& into, QString& error)
 {
     std::vector<qint64> counts(size_t(character::BaseCount) + 1, 0);
