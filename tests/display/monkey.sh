@@ -29,11 +29,7 @@ echo "seed $seed, $seconds s"
 "$monkey" --pid "$pid" "$seconds" "$seed" "$scratch/layout" || fail "the crowd found a fault (seed $seed)"
 win=$(xdotool search --classname mirufone | head -n 1)
 xdotool windowfocus --sync "$win" key ctrl+alt+q
-for i in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Alt+Q did not end the kiosk"
+wait_gone "$pid" 300 || fail "Ctrl+Alt+Q did not end the kiosk"
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the kiosk ended with status $status"

@@ -30,14 +30,7 @@ fail() { echo "$*" >&2; exit 1; }
 
 # Waits for a process to end and checks that it ended with status 0.
 ends_well() {
-  for i in $(seq 1 100); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      return $?
-    fi
-    sleep 0.1
-  done
-  return 1
+  wait_gone "$1" && wait "$1"
 }
 
 render() {

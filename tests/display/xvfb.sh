@@ -26,6 +26,17 @@ start_x() {
   exit 1
 }
 
+# Waits up to TENTHS tenths of a second (default 100) for process PID to
+# end; fails where it is still running.
+#   wait_gone PID [TENTHS]
+wait_gone() {
+  for i in $(seq 1 "${2:-100}"); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$1" 2>/dev/null
+}
+
 # Waits up to 20 s for the program's visible window on "$DISPLAY" and sets
 # "$win" to it; fails where none opened.
 find_window() {

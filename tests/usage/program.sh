@@ -26,8 +26,7 @@ xdotool windowfocus --sync "$win" key Tab space
 sleep 7 # the idle time passes: the first visit ends, and the menu is back
 xdotool windowfocus --sync "$win" key Tab
 xdotool windowfocus --sync "$win" key ctrl+alt+q
-for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Alt+Q did not end the kiosk"
+wait_gone "$pid" || fail "Ctrl+Alt+Q did not end the kiosk"
 wait "$pid" || fail "the kiosk ended with status $?: $(cat "$scratch/program.log")"
 
 rows=$(sqlite3 -separator '|' "$store" "SELECT counter, methods, ending, outcome, length(id) FROM visits ORDER BY started, ending")
@@ -56,6 +55,5 @@ grep -qF "visit records: $scratch/no/such/folder/visits.sqlite cannot be used (i
   "$scratch/program.log" || fail "the warning: $(cat "$scratch/program.log")"
 find_window || fail "the kiosk without records did not open"
 xdotool windowfocus --sync "$win" key ctrl+alt+q
-for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Ctrl+Alt+Q did not end the kiosk"
+wait_gone "$pid" || fail "Ctrl+Alt+Q did not end the kiosk"
 exit 0
