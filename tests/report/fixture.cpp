@@ -66,7 +66,7 @@ void Store::shown(const QString& visitId, int result, const QString& method, con
                  .arg(i / 2 + 1)
                  .arg(method, kindValues.at(i), kindValues.at(i + 1)));
     // The visit's set of recommended bases, as the counter keeps it beside the rows.
-    exec(QStringLiteral("UPDATE visits SET bases = bases | (SELECT COALESCE(SUM(DISTINCT 1 << CAST(value AS INTEGER)), 0) "
+    exec(QStringLiteral("UPDATE visits SET bases = (SELECT COALESCE(SUM(DISTINCT 1 << CAST(value AS INTEGER)), 0) "
                         "FROM shown WHERE visit_id = '%1' AND kind IN ('base', 'blend2', 'blend3')) WHERE id = '%1'")
              .arg(visitId));
 }
