@@ -102,16 +102,27 @@ EOF
     run_in_cage() { # PROGRAM'S OPTIONS
       rm -f "$scratch/go" "$scratch/pid" "$scratch/status"
       chmod a+w "$scratch"
-      env XDG_RUNTIME_DIR="$scratch/runtime" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        $as_user cage -- "$scratch/launch.sh" "$scratch" "$program" "$@" >"$scratch/cage.log" 2>&1 &
-      cage=$!
-      pids="$pids $cage"
-      for i in $(seq 1 100); do
-        output=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
+      # Now and then cage cannot reach the display server it has just been
+      # given and ends at once; it is then started again, up to three times.
+      for attempt in 1 2 3; do
+        env XDG_RUNTIME_DIR="$scratch/runtime" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+          $as_user cage -- "$scratch/launch.sh" "$scratch" "$program" "$@" >"$scratch/cage.log" 2>&1 &
+        cage=$!
+        pids="$pids $cage"
+        output=""
+        for i in $(seq 1 100); do
+          output=$(xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')
+          [ -n "$output" ] && break
+          kill -0 "$cage" 2>/dev/null || break
+          sleep 0.1
+        done
         [ -n "$output" ] && break
-        sleep 0.1
+        echo "cage did not open its output (try $attempt): $(cat "$scratch/cage.log")" >&2
+        kill "$cage" 2>/dev/null
+        wait "$cage" 2>/dev/null
+        sleep 0.5
       done
-      [ -n "$output" ] || fail "cage did not open its output: $(cat "$scratch/cage.log")"
+      [ -n "$output" ] || fail "cage did not open its output"
       xdotool windowsize --sync "$output" ${size%x*} ${size#*x} windowmove --sync "$output" 0 0
       : >"$scratch/go"
       for i in $(seq 1 100); do
