@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "app/screentable.h"
 #include "app/takehomecode.h"
+#include "forms/drawing.h"
 #include "forms/form.h"
 #include "forms/navigator.h"
 
@@ -416,9 +417,12 @@ void KioskWindow::returnToMenu()
     // The next customer starts from nothing: not even the last profile.
     if (settings_.state)
         settings_.state->blend = blend::BlendState{};
-    // Nor the toolkit's copies of the last customer's pictures and controls,
-    // which at the display's scale are large: without this, every return
-    // would leave some behind until the cache is full.
+    // Nor the looks and pictures kept of what they did, nor the toolkit's
+    // copies of their pictures and controls, which at the display's scale
+    // are large: without this, every return would leave some behind until
+    // the cache is full.
+    if (forms::Drawing* drawing = forms::drawing())
+        drawing->clearVisit();
     QPixmapCache::clear();
 }
 

@@ -9,10 +9,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
-#include <QThreadPool>
 #include <cmath>
-#include <future>
-#include <memory>
 
 namespace app::art {
 
@@ -139,20 +136,6 @@ void drawPond(QPainter& p)
     }
 }
 
-// The pond drawn ahead: the largest of the menu's pictures, and the only one
-// that needs no fonts, so it can be drawn beside the program's start.
-struct PondAhead {
-    QSize shown;
-    qreal ratio = 0;
-    std::future<QImage> picture;
-};
-
-PondAhead& pondAhead()
-{
-    static PondAhead ahead;
-    return ahead;
-}
-
 } // namespace
 
 QImage pondPicture(QSize shown, qreal ratio)
@@ -169,15 +152,20 @@ QImage pondPicture(QSize shown, qreal ratio)
     return picture;
 }
 
+namespace {
+
+QString pondKey(QSize shown) { return QStringLiteral("menu/lilies-%1x%2").arg(shown.width()).arg(shown.height()); }
+
+} // namespace
+
 void drawPondAhead(QSize shown)
 {
+    // The largest of the menu's pictures, and the only one that needs no
+    // fonts, so it can be drawn beside the program's start.
     const qreal ratio = forms::art::drawingRatio();
     if (qFuzzyCompare(ratio, 1.0))
         return; // ready-made at this ratio
-    auto draw = std::make_shared<std::packaged_task<QImage()>>([shown, ratio] { return pondPicture(shown, ratio); });
-    pondAhead() = {shown, ratio, draw->get_future()};
-    // On the application's own threads, which it waits for before it closes.
-    QThreadPool::globalInstance()->start([draw] { (*draw)(); });
+    forms::art::drawAhead(pondKey(shown), [shown, ratio] { return pondPicture(shown, ratio); });
 }
 
 QPixmap waterLilies(QSize shown)
@@ -185,12 +173,9 @@ QPixmap waterLilies(QSize shown)
     // Kept at the size it is shown at: stretching the photograph at every
     // paint, or decoding it whole at start-up, would cost more than the rest
     // of the menu together.
-    return cached(QStringLiteral("menu/lilies-%1x%2").arg(shown.width()).arg(shown.height()), [shown] {
-        const qreal ratio = forms::art::drawingRatio();
-        PondAhead& ahead = pondAhead();
-        const bool drawn = ahead.picture.valid() && ahead.shown == shown && ahead.ratio == ratio;
+    return cached(pondKey(shown), [shown] {
         // Kept in the form its box shows without a copy of its own.
-        return QPixmap::fromImage(drawn ? ahead.picture.get() : pondPicture(shown, ratio), Qt::NoFormatConversion);
+        return QPixmap::fromImage(pondPicture(shown, forms::art::drawingRatio()), Qt::NoFormatConversion);
     });
 }
 

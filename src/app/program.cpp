@@ -11,6 +11,7 @@ namespace app {
 
 Program::Program()
 {
+    forms::useDrawing(&drawing);
     forms::useNavigator(&navigator);
     forms::useSeams(&seams);
     lucky::useRandomSource(&random);
@@ -21,6 +22,7 @@ Program::~Program()
     lucky::useRandomSource(nullptr);
     forms::useSeams(nullptr);
     forms::useNavigator(nullptr);
+    forms::useDrawing(nullptr);
 }
 
 void registerScreens(RunState& state)

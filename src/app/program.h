@@ -3,6 +3,7 @@
 #include "blend/blendstore.h"
 #include "media/installation.h"
 #include "advice/resultboard.h"
+#include "forms/drawing.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
 #include "lucky/randomsource.h"
@@ -21,11 +22,11 @@ struct RunState {
 };
 
 // What the program owns for its run beside the state its screens share: the
-// navigator that does every move, the beep and warning seams, and the random
-// source. While it lives it lends them to the screens (forms::navigator(),
-// forms::Beep() and Warning(), lucky::randomSource()); main() owns one, and a
-// test or a tool makes its own and swaps a seam or the source through it. At
-// most one lives at a time.
+// kept pictures, the navigator that does every move, the beep and warning
+// seams, and the random source. While it lives it lends them to the screens
+// (forms::drawing(), forms::navigator(), forms::Beep() and Warning(),
+// lucky::randomSource()); main() owns one, and a test or a tool makes its own
+// and swaps a seam or the source through it. At most one lives at a time.
 class Program {
 public:
     Program();
@@ -33,6 +34,8 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // Declared first: the screens the navigator holds are gone before it.
+    forms::Drawing drawing;
     forms::Navigator navigator;
     forms::Seams seams;
     lucky::RandomSource random;

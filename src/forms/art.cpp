@@ -1,20 +1,23 @@
 #include "forms/art.h"
 
 #include "forms/controls.h"
+#include "forms/drawing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <memory>
 
 namespace forms::art {
 
@@ -34,18 +37,6 @@ QString storeKey(const QString& key, qreal ratio)
 }
 
 bool atRatioOne(const QString& storedKey) { return !storedKey.contains(QChar(1)); }
-
-QHash<QString, QPixmap>& pixmaps()
-{
-    static QHash<QString, QPixmap> store;
-    return store;
-}
-
-QHash<QString, QIcon>& icons()
-{
-    static QHash<QString, QIcon> store;
-    return store;
-}
 
 const int IconSizes[] = {16, 24, 32, 48, 64};
 
@@ -122,38 +113,47 @@ RatioScope::~RatioScope() { ratioOverride() = saved; }
 
 QPixmap cached(const QString& key, const std::function<QPixmap()>& draw)
 {
-    const qreal ratio = drawingRatio();
-    const QString stored = storeKey(key, ratio);
-    auto it = pixmaps().find(stored);
-    if (it == pixmaps().end()) {
+    const QString stored = storeKey(key, drawingRatio());
+    const auto make = [&] {
         // The resources hold ratio 1 only; any other ratio is drawn afresh
         // at the device's pixels rather than enlarged.
         const QPixmap ready = atRatioOne(stored) ? loadRaw(resourceName(key)) : QPixmap();
-        it = pixmaps().insert(stored, ready.isNull() ? draw() : ready);
-    }
-    return *it;
+        return ready.isNull() ? draw() : ready;
+    };
+    Drawing* kept = drawing();
+    return kept ? kept->picture(stored, make) : make();
 }
 
 bool isReady(const QString& key)
 {
     const QString stored = storeKey(key, drawingRatio());
-    return atRatioOne(stored) || pixmaps().contains(stored);
+    return atRatioOne(stored) || (drawing() && drawing()->hasPicture(stored));
+}
+
+void drawAhead(const QString& key, std::function<QImage()> draw)
+{
+    Drawing* kept = drawing();
+    if (!kept)
+        return;
+    auto task = std::make_shared<std::packaged_task<QImage()>>(std::move(draw));
+    kept->drawAhead(storeKey(key, drawingRatio()), task->get_future());
+    // On the application's own threads, which it waits for before it closes.
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw)
 {
-    const qreal ratio = drawingRatio();
-    const QString stored = storeKey(key, ratio);
-    auto it = icons().find(stored);
-    if (it == icons().end()) {
+    const QString stored = storeKey(key, drawingRatio());
+    const auto make = [&] {
         QIcon icon;
         if (atRatioOne(stored))
             for (int side : IconSizes)
                 if (const QPixmap ready = loadRaw(resourceName(key, side)); !ready.isNull())
                     icon.addPixmap(ready);
-        it = icons().insert(stored, icon.isNull() ? draw() : icon);
-    }
-    return *it;
+        return icon.isNull() ? draw() : icon;
+    };
+    Drawing* kept = drawing();
+    return kept ? kept->icon(stored, make) : make();
 }
 
 QStringList exportCache(const QString& folder)
@@ -165,10 +165,13 @@ QStringList exportCache(const QString& folder)
         if (saveRaw(file, picture))
             written << name;
     };
-    for (auto it = pixmaps().cbegin(); it != pixmaps().cend(); ++it)
+    const Drawing* kept = drawing();
+    if (!kept)
+        return written;
+    for (auto it = kept->pictures().cbegin(); it != kept->pictures().cend(); ++it)
         if (atRatioOne(it.key()))
             save(it.key() + QStringLiteral(".argb"), it.value());
-    for (auto it = icons().cbegin(); it != icons().cend(); ++it)
+    for (auto it = kept->icons().cbegin(); it != kept->icons().cend(); ++it)
         if (atRatioOne(it.key()))
             for (const QSize& size : it.value().availableSizes())
             if (size.width() == size.height())

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QSize>
@@ -43,6 +44,10 @@ QIcon cachedIcon(const QString& key, const std::function<QIcon()>& draw);
 // already at drawingRatio(), or at ratio 1, where the pictures are small and
 // carried as resources.
 bool isReady(const QString& key);
+// Starts drawing the picture under the key, at drawingRatio(), on another
+// thread; cached() then waits for it rather than drawing it. `draw` must not
+// use fonts or anything else of the GUI thread's.
+void drawAhead(const QString& key, std::function<QImage()> draw);
 
 // Writes every picture drawn so far at ratio 1 below the folder, named by key
 // ("menu/title.argb", "forms/return@16.argb"), in the form cached() reads

@@ -2,12 +2,12 @@
 
 #include "forms/art.h"
 #include "forms/captionlayout.h"
+#include "forms/drawing.h"
 #include "forms/keptlooks.h"
 #include "forms/pixels.h"
 #include "forms/twips.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QFontMetricsF>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -19,7 +19,6 @@
 #include <QStylePainter>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace forms {
 
@@ -112,47 +111,9 @@ void setForeColor(QWidget* control, const QColor& colour)
 
 namespace {
 
-// A text and the font it is laid out in.
-struct TextKey {
-    QString text;
-    QString font;
-    double width = 0;
-    bool operator==(const TextKey&) const = default;
-};
-
-struct TextKeyHash {
-    size_t operator()(const TextKey& k) const noexcept { return qHashMulti(0, k.text, k.font, k.width); }
-};
-
-// Kept layouts: a few hundred a run; emptied in the unlikely case that
-// texts keep coming.
-template <class Value>
-class TextCache {
-public:
-    template <class Make>
-    const Value& get(TextKey key, Make make)
-    {
-        if (const auto it = kept_.find(key); it != kept_.end())
-            return it->second;
-        if (kept_.size() >= 2048)
-            kept_.clear();
-        return kept_.emplace(std::move(key), make()).first->second;
-    }
-
-private:
-    std::unordered_map<TextKey, Value, TextKeyHash> kept_;
-};
-
-struct ShapedLine {
-    QList<QGlyphRun> runs;
-    double ascent = 0;
-    double advance = 0;
-};
-
-const ShapedLine& shapedLine(const QString& text, const QFont& font)
+ShapedLine shapedLine(const QString& text, const QFont& font)
 {
-    static TextCache<ShapedLine> shaped;
-    return shaped.get({text, font.key(), 0}, [&] {
+    const auto shape = [&] {
         QTextLayout layout(text, font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -167,14 +128,17 @@ const ShapedLine& shapedLine(const QString& text, const QFont& font)
         }
         made.advance = QFontMetricsF(font).horizontalAdvance(text);
         return made;
-    });
+    };
+    // The screens draw the same few hundred lines at every paint.
+    Drawing* kept = drawing();
+    return kept ? kept->shapedLine(text, font, shape) : shape();
 }
 
 } // namespace
 
 void drawTextLine(QPainter& painter, const QPointF& baseline, const QString& text)
 {
-    const ShapedLine& line = shapedLine(text, painter.font());
+    const ShapedLine line = shapedLine(text, painter.font());
     const QPointF top(baseline.x(), baseline.y() - line.ascent);
     for (const QGlyphRun& run : line.runs)
         painter.drawGlyphRun(top, run);
@@ -184,15 +148,16 @@ double textAdvance(const QFont& font, const QString& text) { return shapedLine(t
 
 QStringList captionLines(const QString& text, const QFont& font, double width)
 {
-    // Every screen is built anew at each visit: each caption is wrapped once
-    // per font and width.
-    static TextCache<QStringList> wrapped;
-    return wrapped.get({text, font.key(), width}, [&] {
+    const auto wrap = [&] {
         const QFontMetricsF metrics(font);
         return wrapCaption(text, width, [&metrics](QStringView piece) {
             return metrics.horizontalAdvance(piece.toString());
         });
-    });
+    };
+    // Every screen is built anew at each visit: each caption is wrapped once
+    // per font and width.
+    Drawing* kept = drawing();
+    return kept ? kept->wrappedLines(text, font, width, wrap) : wrap();
 }
 
 namespace {
@@ -254,10 +219,9 @@ void CaptionLabel::paintEvent(QPaintEvent* event)
         draw(painter);
         return;
     }
-    QByteArray content;
-    QDataStream out(&content, QIODevice::WriteOnly);
-    out << lines << contentsRect() << qint32(alignment()) << quint64(pen.rgba64());
-    drawKeptCaption(painter, this, content, draw);
+    LookKey key("label caption");
+    key.with(lines).font(font()).colour(pen).with(contentsRect()).with(qint32(alignment()));
+    drawKeptCaption(painter, this, key, draw);
 }
 
 GraphicalButton::GraphicalButton(QWidget* parent, const QString& name, const QString& caption,
@@ -323,15 +287,21 @@ void GraphicalButton::paintEvent(QPaintEvent*)
     // Every button of a screen is drawn at every paint of it: its face is
     // kept, from its second drawing, when the first screen at start-up is
     // already on show.
-    static KeptLooks faces("button faces", 32 * 1024 * 1024, KeptLooks::Keeping::FromSecondDrawing);
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
-    out << QByteArray(metaObject()->className()) << text() << font().key() << size() << KeptLooks::plainScale(p)
-        << sunken << picture.cacheKey() << !icon().isNull();
-    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText, QPalette::Light, QPalette::Midlight,
-                                           QPalette::Dark, QPalette::Shadow})
-        out << quint64(palette().color(role).rgba64());
-    faces.draw(p, QPointF(0, 0), size(), palette().color(QPalette::Button), key, drawFace);
+    LookKey key("button face");
+    key.with(QByteArray(metaObject()->className()))
+        .text(text())
+        .font(font())
+        .state(sunken)
+        // The picture by what it is drawn from: the toolkit gives a picture
+        // of a new identity at each paint at a fractional ratio.
+        .with(icon().cacheKey())
+        .with(place.picture.size())
+        .with(devicePixelRatioF())
+        .state(isEnabled())
+        .colours(palette(), {QPalette::Button, QPalette::ButtonText, QPalette::Light, QPalette::Midlight,
+                             QPalette::Dark, QPalette::Shadow});
+    drawLook(p, QPointF(0, 0), size(), palette().color(QPalette::Button), key, Drawing::Keeping::FromSecondDrawing,
+             drawFace);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

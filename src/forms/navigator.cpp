@@ -1,5 +1,6 @@
 #include "forms/navigator.h"
 
+#include "forms/drawing.h"
 #include "forms/form.h"
 
 #include <QCoreApplication>
@@ -152,13 +153,10 @@ bool Navigator::prepare(ScreenId id, const Position& shownAt)
         QPixmap canvas((QSizeF(form->size()) * ratio).toSize() + QSize(1, 1));
         canvas.setDevicePixelRatio(ratio);
         canvas.fill(Qt::transparent);
-        // Twice: a look drawn a second time is kept (see KeptLooks), so the
-        // first showing copies it rather than making it.
-        for (int time = 0; time < 2; ++time) {
-            QPainter painter(&canvas);
-            painter.translate(within / ratio);
-            form->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        }
+        const Drawing::Ahead ahead(drawing());
+        QPainter painter(&canvas);
+        painter.translate(within / ratio);
+        form->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     } else {
         form->ensurePolished();
     }

@@ -1,10 +1,9 @@
 #include "forms/screenstyle.h"
 
+#include "forms/keptlooks.h"
 #include "forms/pixels.h"
 
-#include <QDataStream>
 #include <QGroupBox>
-#include <QIODevice>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleFactory>
@@ -22,44 +21,38 @@ bool keptElement(QStyle::PrimitiveElement element)
         || element == QStyle::PE_PanelLineEdit;
 }
 
-// Everything such a look is drawn from: what it is, its state, size, the
-// device's ratio, the colours it may take, the colour it lies on, for a panel
-// its frame, for a group frame the room its title takes and for a whole group
-// frame its title in the painter's font; empty when a brush is more than a
-// colour and it is drawn each time.
-QByteArray lookKey(qint32 kind, const QStyleOption& option, const QWidget* widget, const QPainter& painter,
-                   qreal ratio, const QColor& beneath)
+// Everything such a look is drawn from: what it is, its state, the room its
+// text takes, the colours it may take, for a panel its frame, for a group
+// frame its title and whether it has one, and for a whole group frame its
+// title in the painter's font. A brush of more than one colour leaves it
+// unkept.
+void addLookParts(LookKey& key, const QStyleOption& option, const QWidget* widget, const QPainter& painter)
 {
-    QByteArray key;
-    QDataStream out(&key, QIODevice::WriteOnly);
     // Whether the window is the active one changes colours only, which are in
     // the key: a screen drawn ahead out of sight keeps the looks it shows.
     const QStyle::State state = option.state & ~QStyle::State_Active;
-    out << kind << quint32(state) << qint32(option.direction) << option.rect.size() << ratio
-        << option.fontMetrics.height() << beneath.isValid() << quint64(beneath.rgba64());
+    key.state(quint32(state)).with(qint32(option.direction)).with(option.fontMetrics.height());
     if (const auto* box = qobject_cast<const QGroupBox*>(widget))
-        out << box->title().isEmpty() << box->isCheckable();
+        key.with(box->title().isEmpty()).with(box->isCheckable());
     if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option))
-        out << frame->lineWidth << frame->midLineWidth << qint32(frame->features) << qint32(frame->frameShape);
+        key.with(frame->lineWidth).with(frame->midLineWidth).with(qint32(frame->features)).with(qint32(frame->frameShape));
     if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(&option))
-        out << box->text << qint32(box->textAlignment) << quint64(box->textColor.rgba64()) << qint32(box->subControls)
-            << qint32(box->activeSubControls) << qint32(box->features) << box->lineWidth << box->midLineWidth
-            << painter.font().key();
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-        const QBrush& brush = option.palette.brush(QPalette::ColorRole(role));
-        if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
-            return {};
-        out << quint64(brush.color().rgba64());
-    }
-    return key;
+        key.text(box->text)
+            .with(qint32(box->textAlignment))
+            .colour(box->textColor)
+            .with(qint32(box->subControls))
+            .with(qint32(box->activeSubControls))
+            .with(qint32(box->features))
+            .with(box->lineWidth)
+            .with(box->midLineWidth)
+            .font(painter.font());
+    key.colours(option.palette);
 }
 
 } // namespace
 
-// The frames of one screen at the kiosk's scale take a few megabytes.
 ScreenStyle::ScreenStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-    , looks_("controls", 24 * 1024 * 1024, KeptLooks::Keeping::FromFirstDrawing)
 {
 }
 
@@ -80,15 +73,19 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
                                 const QWidget* widget) const
 {
     // Within a whole group frame being kept, its frame is not kept again.
-    const qreal ratio = keptElement(element) && option && !keepingWhole_ ? KeptLooks::plainScale(*painter) : 0;
-    const QColor beneath = ratio > 0 ? colourBeneath(widget) : QColor();
-    const QByteArray key = ratio > 0 ? lookKey(element, *option, widget, *painter, ratio, beneath) : QByteArray();
-    if (key.isEmpty()) {
+    LookKey key("style primitive");
+    const bool kept = keptElement(element) && option && !keepingWhole_ && plainScale(*painter) > 0;
+    if (kept) {
+        key.with(qint32(element));
+        addLookParts(key, *option, widget, *painter);
+    }
+    if (!kept || !key.keepable()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
     // The option as it came, whatever its kind: the painter moves instead.
-    looks_.draw(*painter, option->rect.topLeft(), option->rect.size(), beneath, key, [&](QPainter& p) {
+    drawLook(*painter, option->rect.topLeft(), option->rect.size(), colourBeneath(widget), key,
+             Drawing::Keeping::FromFirstDrawing, [&](QPainter& p) {
         p.translate(-option->rect.topLeft());
         QProxyStyle::drawPrimitive(element, option, &p, widget);
     });
@@ -101,18 +98,21 @@ void ScreenStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
     // otherwise: kept whole where it lies on a known colour. On anything else
     // the title's edges would be blended twice; its frame alone is kept.
     const bool whole = control == CC_GroupBox && qstyleoption_cast<const QStyleOptionGroupBox*>(option);
-    const qreal ratio = whole ? KeptLooks::plainScale(*painter) : 0;
-    const QColor beneath = ratio > 0 ? colourBeneath(widget) : QColor();
-    const QByteArray key =
-        beneath.isValid() ? lookKey(0x10000 | control, *option, widget, *painter, ratio, beneath) : QByteArray();
-    if (key.isEmpty()) {
+    const QColor beneath = whole && plainScale(*painter) > 0 ? colourBeneath(widget) : QColor();
+    LookKey key("style complex control");
+    if (beneath.isValid()) {
+        key.with(qint32(control));
+        addLookParts(key, *option, widget, *painter);
+    }
+    if (!beneath.isValid() || !key.keepable()) {
         // One that fills itself and is not filled first (see setBackColor).
         if (whole && widget && widget->autoFillBackground() && widget->testAttribute(Qt::WA_OpaquePaintEvent))
             painter->fillRect(option->rect, widget->palette().brush(widget->backgroundRole()));
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    looks_.draw(*painter, option->rect.topLeft(), option->rect.size(), beneath, key, [&](QPainter& p) {
+    drawLook(*painter, option->rect.topLeft(), option->rect.size(), beneath, key, Drawing::Keeping::FromFirstDrawing,
+             [&](QPainter& p) {
         p.setFont(painter->font());
         p.translate(-option->rect.topLeft());
         keepingWhole_ = true;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "forms/keptlooks.h"
-
 #include <QProxyStyle>
 
 namespace forms {
@@ -22,7 +20,6 @@ public:
                             const QWidget* widget = nullptr) const override;
 
 private:
-    mutable KeptLooks looks_;
     mutable bool keepingWhole_ = false;
 };
 

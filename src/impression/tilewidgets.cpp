@@ -4,9 +4,7 @@
 #include "forms/keptlooks.h"
 #include "impression/captionlayout.h"
 
-#include <QDataStream>
 #include <QFontMetricsF>
-#include <QIODevice>
 #include <QPainter>
 #include <cmath>
 
@@ -69,11 +67,10 @@ void FamilyLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor pen = palette().color(foregroundRole());
     const QStringList lines = captionLines();
-    QByteArray content;
-    QDataStream out(&content, QIODevice::WriteOnly);
     // Told apart from other captions of the same lines, drawn otherwise.
-    out << QByteArrayLiteral("family") << lines << contentsRect() << quint64(pen.rgba64());
-    forms::drawKeptCaption(painter, this, content, [&](QPainter& on) {
+    forms::LookKey key("family caption");
+    key.with(lines).font(font()).colour(pen).with(contentsRect());
+    forms::drawKeptCaption(painter, this, key, [&](QPainter& on) {
         on.setFont(font());
         on.setPen(pen);
         drawLines(on, lines, contentsRect(), false);

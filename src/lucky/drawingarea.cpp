@@ -1,49 +1,12 @@
 #include "lucky/drawingarea.h"
 
+#include "forms/drawing.h"
 #include "forms/pixels.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
-#include <cstring>
-#include <deque>
 
 namespace lucky {
-namespace {
-
-// The last pictures put in a drawing area and the canvases made of them. The
-// lucky screen opens with the same picture at every visit and shows a row's
-// picture at its end; spreading a picture over a large display's pixels
-// costs more than all the rest of the screen's start. A canvas that circles
-// are drawn on is a copy of its own by then.
-struct MadeCanvas {
-    QImage picture;
-    QColor back;
-    QImage canvas;
-};
-
-constexpr int KeptCanvases = 2;
-
-std::deque<MadeCanvas>& made()
-{
-    static std::deque<MadeCanvas> kept;
-    return kept;
-}
-
-bool samePixels(const QImage& a, const QImage& b)
-{
-    if (a.cacheKey() == b.cacheKey())
-        return true;
-    if (a.size() != b.size() || a.format() != b.format() || a.devicePixelRatio() != b.devicePixelRatio())
-        return false;
-    const size_t row = (size_t(a.width()) * a.depth() + 7) / 8;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), row) != 0)
-            return false;
-    return true;
-}
-
-} // namespace
 
 void drawTick(QImage& canvas, const Tick& tick)
 {
@@ -119,27 +82,24 @@ void DrawingArea::setPicture(const QPixmap& picture)
         clearCanvas(contentsRect().size());
     } else {
         const QSize shown = picture.deviceIndependentSize().toSize();
-        const QColor back = palette().color(backgroundRole());
-        const QImage pixels = picture.toImage();
-        std::deque<MadeCanvas>& kept = made();
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const MadeCanvas& m) {
-            return m.back == back && qFuzzyCompare(m.canvas.devicePixelRatio(), devicePixelRatioF())
-                   && m.canvas.size() == canvasPixels(shown) && samePixels(m.picture, pixels);
-        });
-        if (same != kept.end()) {
-            canvas_ = same->canvas;
-            std::rotate(kept.begin(), same, same + 1);
-        } else {
+        // The lucky screen opens with the same picture at every visit and
+        // shows a row's picture at its end; spreading a picture over a large
+        // display's pixels costs more than all the rest of the screen's
+        // start. A canvas that circles are drawn on is a copy of its own by
+        // then.
+        forms::LookKey how("lucky canvas");
+        how.colour(palette().color(backgroundRole())).with(devicePixelRatioF()).with(canvasPixels(shown));
+        const auto spread = [&] {
             // Transparent parts of the picture show the back colour.
             clearCanvas(shown);
             QPainter p(&canvas_);
             p.setRenderHint(QPainter::SmoothPixmapTransform); // a photograph on finer pixels
             p.drawPixmap(0, 0, picture);
             p.end();
-            kept.push_front({pixels, back, canvas_});
-            if (kept.size() > KeptCanvases)
-                kept.pop_back();
-        }
+            return canvas_;
+        };
+        forms::Drawing* kept = forms::drawing();
+        canvas_ = kept ? kept->madeFrom(picture.toImage(), how, spread) : spread();
         blankIn_ = QColor();
         const QMargins border = contentsMargins();
         resize(shown.width() + border.left() + border.right(), shown.height() + border.top() + border.bottom());

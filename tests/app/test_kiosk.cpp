@@ -1,7 +1,9 @@
 #include "app/kiosk.h"
 #include "app/startup.h"
+#include "app/program.h"
 #include "blend/blendstore.h"
 #include "forms/controls.h"
+#include "forms/drawing.h"
 #include "forms/twips.h"
 #include "impression/frmCharactor.h"
 #include "media/installation.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -395,6 +398,35 @@ TEST_F(Kiosk, AnIdleReturnEmptiesThePictureCache)
     idleFor(10);
     EXPECT_EQ(screen(), Menu);
     EXPECT_FALSE(QPixmapCache::find(key, &found));
+}
+
+// What was kept of a customer's visit is forgotten at the idle return, so the
+// next customer is never shown it; what was drawn ahead is kept.
+TEST_F(Kiosk, AnIdleReturnForgetsTheLooksOfTheVisit)
+{
+    forms::Drawing& drawing = testutil::program().drawing;
+    int ahead = 0, visit = 0;
+    auto draw = [&drawing](const char* what, int& drawings) {
+        QImage device(40, 30, QImage::Format_RGB32);
+        QPainter painter(&device);
+        drawing.drawLook(painter, QPointF(), QSize(20, 10), Qt::green, forms::LookKey(what),
+                         forms::Drawing::Keeping::FromFirstDrawing, [&drawings](QPainter&) { ++drawings; });
+    };
+    {
+        const forms::Drawing::Ahead drawnAhead(&drawing);
+        draw("kiosk test, ahead", ahead);
+    }
+    touchDesignCentre(QStringLiteral("Command3"));
+    draw("kiosk test, visit", visit);
+    idleFor(80);
+    draw("kiosk test, visit", visit);
+    ASSERT_EQ(visit, 1) << "only the return forgets";
+    idleFor(10);
+    EXPECT_EQ(screen(), Menu);
+    draw("kiosk test, visit", visit);
+    draw("kiosk test, ahead", ahead);
+    EXPECT_EQ(visit, 2);
+    EXPECT_EQ(ahead, 1);
 }
 
 TEST_F(Kiosk, TheEndButtonEndsOnlyWhenHeldForThreeSeconds)

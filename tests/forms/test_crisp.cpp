@@ -610,7 +610,7 @@ TEST(Crisp, ButtonFacesAreKeptAsDrawnAndFollowEveryChange)
 TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
 {
     const qreal ratio = screenRatio();
-    using Keeping = forms::KeptLooks::Keeping;
+    using Keeping = forms::Drawing::Keeping;
     struct Case { Keeping keeping; bool turned; int drawings[4]; };
     const Case cases[] = {
         {Keeping::FromFirstDrawing, false, {1, 1, 1, 1}},
@@ -619,7 +619,8 @@ TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.keeping) * 10 + c.turned);
-        forms::KeptLooks looks("test", 1024 * 1024, c.keeping);
+        forms::Drawing looks(1024 * 1024);
+        const forms::LookKey key("look");
         int drawings = 0;
         for (int round = 0; round < 4; ++round) {
             QImage device((QSizeF(40, 30) * ratio).toSize(), QImage::Format_RGB32);
@@ -628,7 +629,7 @@ TEST(Crisp, KeptLooksAreDrawnOnceOrTwiceThenCopied)
             QPainter p(&device);
             if (c.turned)
                 p.rotate(1);
-            looks.draw(p, QPointF(5, 5), QSize(20, 10), Qt::green, "look", [&drawings](QPainter& on) {
+            looks.drawLook(p, QPointF(5, 5), QSize(20, 10), Qt::green, key, c.keeping, [&drawings](QPainter& on) {
                 ++drawings;
                 on.fillRect(QRect(0, 0, 10, 10), Qt::blue);
             });
