@@ -34,8 +34,7 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the kiosk ended with status $status"
 grep -q "Sanitizer\|runtime error" "$scratch/program.log" && fail "a sanitizer reported a fault"
-# The most each keeper of looks held.
-sed -n 's/^kept looks of \(.*\): \([0-9]*\) of \([0-9]*\) MiB$/\1|\2|\3/p' "$scratch/program.log" |
-  awk -F'|' '{ most[$1] = $2; of[$1] = $3 } END { for (k in most) printf "kept looks of %s: at most %d of %d MiB\n", k, most[k], of[k] }'
+# The most the kept looks held.
+sed -n 's/^kept looks: \([0-9]*\) of \([0-9]*\) MiB$/kept looks: at most \1 of \2 MiB/p' "$scratch/program.log" | tail -n 1
 echo "ok   the kiosk ended well after the crowd"
 exit 0
