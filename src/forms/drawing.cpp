@@ -130,8 +130,6 @@ Drawing::~Drawing()
         lent = nullptr;
 }
 
-void Drawing::setKeeping(bool keeping) { keeping_ = keeping; }
-
 void Drawing::watchApplication()
 {
     if (watching_ || !qGuiApp)
@@ -162,10 +160,6 @@ void Drawing::drawLook(QPainter& painter, const QPointF& at, QSize size, const Q
                        Keeping keeping, const std::function<void(QPainter&)>& draw)
 {
     auto drawHere = [&] { drawInPlace(painter, at, size, ground, draw); };
-    if (!keeping_) {
-        drawUnkept(painter, at, draw);
-        return;
-    }
     const qreal ratio = plainScale(painter);
     if (!key.keepable() || ratio <= 0 || size.isEmpty()) {
         drawHere();
@@ -257,8 +251,6 @@ void Drawing::drawAhead(const QString& key, std::future<QImage> drawn)
 
 QImage Drawing::madeFrom(const QImage& from, const LookKey& how, const std::function<QImage()>& make)
 {
-    if (!keeping_)
-        return make();
     for (auto it = made_.begin(); it != made_.end(); ++it)
         if (it->how == how.bytes() && samePixels(it->from, from)) {
             std::rotate(it, it + 1, made_.end()); // the last used goes last
@@ -273,8 +265,6 @@ QImage Drawing::madeFrom(const QImage& from, const LookKey& how, const std::func
 template <class Value, class Make>
 Value Drawing::keptText(TextStore<Value>& store, TextKey key, Make make)
 {
-    if (!keeping_)
-        return make();
     if (const auto it = store.find(key); it != store.end())
         return it->second.value;
     if (store.size() >= MostTexts)

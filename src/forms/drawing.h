@@ -78,17 +78,12 @@ struct ShapedLine {
 // drawn anew each time.
 class Drawing : public QObject {
 public:
-    // Kept looks of every screen at a 4K display's scale fit in about half.
+    // The looks of every screen drawn ahead at a 4K display's scale take
+    // about two thirds.
     static constexpr qint64 LookBudget = 64 * 1024 * 1024;
 
     explicit Drawing(qint64 lookBudget = LookBudget);
     ~Drawing() override;
-
-    // Whether looks, texts and pictures made from pictures are kept; off,
-    // each is drawn anew as if nothing were kept, which is what a kept one
-    // must match. What was kept stays for when it is on again.
-    void setKeeping(bool keeping);
-    bool keeping() const { return keeping_; }
 
     // From when a look is kept: a look drawn only once, like those of the
     // first screen at start-up, is kept from its second drawing and takes no
@@ -181,7 +176,6 @@ private:
     Value keptText(TextStore<Value>& store, TextKey key, Make make);
     void watchApplication();
 
-    bool keeping_ = true;
     bool ahead_ = false;
     bool watching_ = false;
     QCache<QByteArray, Look> looks_;

@@ -1,5 +1,6 @@
-// Kept looks against the same controls drawn with nothing kept: whatever
-// changes in what a control's drawing reads, what is shown changes with it.
+// Kept looks against the same controls drawn by a keeper that held nothing:
+// whatever changes in what a control's drawing reads, what is shown changes
+// with it.
 #include "app/program.h"
 #include "forms/controls.h"
 #include "forms/drawing.h"
