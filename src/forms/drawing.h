@@ -133,13 +133,9 @@ public:
 
     // Forgets everything kept.
     void clear();
-    // Forgets what was kept since the screens were drawn ahead: the looks,
-    // texts and pictures of what a customer did, which the next one must not
-    // be shown.
+    // Forgets what was kept outside the drawing ahead: the looks, texts and
+    // pictures of what a customer did, which the next one must not be shown.
     void clearVisit();
-
-    // What the kept looks hold, in bytes.
-    qint64 lookBytes() const { return looks_.totalCost(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
