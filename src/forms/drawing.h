@@ -131,6 +131,9 @@ public:
         bool saved_;
     };
 
+    // The looks kept, as many as there are.
+    int lookCount() const { return looks_.count(); }
+
     // Forgets everything kept.
     void clear();
     // Forgets what was kept outside the drawing ahead: the looks, texts and

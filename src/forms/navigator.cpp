@@ -150,13 +150,27 @@ bool Navigator::prepare(ScreenId id, const Position& shownAt)
         const qreal ratio = form->devicePixelRatioF();
         const QPointF corner = QPointF(shownAt ? shownAt(form->size()) : QPoint()) * ratio;
         const QPointF within(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
-        QPixmap canvas((QSizeF(form->size()) * ratio).toSize() + QSize(1, 1));
+        // What is kept is the looks, not this drawing: a band of the screen at
+        // a time, each a whole number of device pixels below the last so that
+        // every control falls where it falls on the display, needs a canvas a
+        // fraction of the screen's size, which at a display's scale is tens of
+        // megabytes.
+        constexpr int Band = 256; // device pixels
+        const QSize whole = (QSizeF(form->size()) * ratio).toSize() + QSize(1, 1);
+        QPixmap canvas(whole.width(), std::min(Band, whole.height()));
         canvas.setDevicePixelRatio(ratio);
-        canvas.fill(Qt::transparent);
         const Drawing::Ahead ahead(drawing());
-        QPainter painter(&canvas);
-        painter.translate(within / ratio);
-        form->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        for (int top = 0; top < whole.height(); top += Band) {
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            painter.translate((within - QPointF(0, top)) / ratio);
+            // The screen's part in this band, in its own coordinates, a pixel over.
+            const int first = int(std::floor((top - within.y()) / ratio)) - 1;
+            const int last = int(std::ceil((top + Band - within.y()) / ratio)) + 1;
+            // (render puts the region's corner at the offset given.)
+            form->render(&painter, QPoint(0, first), QRegion(0, first, form->width(), last - first),
+                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
     } else {
         form->ensurePolished();
     }

@@ -524,6 +524,27 @@ TEST_F(Kiosk, ScreensAreBuiltAheadOutOfSightAndAMoveTakesOne)
     EXPECT_EQ(testutil::visibleTopLevels(), QList<QWidget*>{window.get()});
 }
 
+// What a screen built ahead shows on its first showing was drawn ahead, look
+// for look, where the display shows it: nothing is drawn anew. (The profile
+// screen is left out: the customer's profile is loaded when it opens, and the
+// marks of its scales with it.)
+TEST_F(Kiosk, TheFirstShowingOfAScreenDrawsNoLookAnew)
+{
+    forms::Drawing* drawing = forms::drawing();
+    ASSERT_NE(drawing, nullptr);
+    drawing->clear();
+    navigator().closeAll();
+    start(90);
+    (void)window->grab(); // the first paint starts the drawing ahead
+    ASSERT_TRUE(QTest::qWaitFor([] { return builtAhead().size() == 6; }, 10000));
+    for (const ScreenId id : {ScreenId::Lucky, ScreenId::Seikaku, ScreenId::Charactor, ScreenId::Formula}) {
+        const int before = drawing->lookCount();
+        testutil::open(id);
+        (void)window->grab();
+        EXPECT_EQ(drawing->lookCount(), before) << screen().toStdString();
+    }
+}
+
 // The display is probed by an application of its own before the program's
 // own starts; every font is there after it.
 TEST(KioskStart, FontsReachAnInstalledFaceAfterTheDisplayProbe)
