@@ -8,9 +8,10 @@
 // mirufone-scenario kiosk [RUNS] measures kiosk mode as a shop's counter
 // shows it: on an X display of 3840 x 2160 (an Xvfb of its own), against the
 // reference shown full screen there at the kiosk's scale; start-up until the
-// menu is on the display, peak memory over the first 10 s, start-up under
-// cage (Wayland), then the moves with two plain areas beside them, and the
-// memory scenario with idle returns for the round trips.
+// menu is on the display, peak memory over the first 10 s, the start-up
+// with and without each setting that is there only to make it quicker,
+// start-up under cage (Wayland), then the moves with two plain areas beside
+// them, and the memory scenario with idle returns for the round trips.
 // mirufone-scenario kiosk-offscreen [RUNS] measures the same on Qt's
 // offscreen display of that size, without the display-only parts.
 #include "app/kiosk.h"
@@ -203,13 +204,16 @@ constexpr int HoldMs = 10000;
 
 // until: empty for the first paint timed from here, or "display" / "hold"
 // (see probes.h), timed by the probe from the start passed to it.
-bool probe(const QString& mode, const QByteArray& until, ProbeResult* result)
+// without: settings the program's run leaves out (see probes.h).
+bool probe(const QString& mode, const QByteArray& until, ProbeResult* result, const QString& without = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    for (const char* name : {ProbeStartVariable, ProbeUntilVariable, ProbeHoldVariable})
+    for (const char* name : {ProbeStartVariable, ProbeUntilVariable, ProbeHoldVariable, WithoutVariable})
         env.remove(QString::fromLatin1(name));
+    if (!without.isEmpty())
+        env.insert(QString::fromLatin1(WithoutVariable), without);
     if (kioskRun) {
         // The program finds its own scale; the reference is told the same.
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
@@ -323,6 +327,26 @@ void peakMemory(int runs)
         std::printf("  %-34s median %8.0f KiB\n", ProgramName[which], f.kib[which].median());
     if (!f.memoryRatio.values.empty())
         std::printf("  %-34s memory %.3f   goal <= 2\n", "ratio (median of the pairs)", f.memoryRatio.median());
+}
+
+// What each setting that the start makes only to be quicker gains: the kiosk's
+// start-up on the display with it and without it, in alternating pairs.
+void settingGains(int runs)
+{
+    struct Setting { const char* name; const char* what; };
+    const Setting settings[] = {
+        {"fonts", "empty fonts lent to the display probe"},
+    };
+    std::printf("Each setting's gain: start-up until the menu is on the display, with and without it (%d pairs)\n",
+                runs);
+    for (const Setting& setting : settings) {
+        const Pairs f = inPairs(runs, [&setting](int which, ProbeResult* result) {
+            return probe(QStringLiteral("--probe=kiosk-menu"), "display", result,
+                         which == Reference ? QString::fromLatin1(setting.name) : QString());
+        });
+        std::printf("  %-34s median %8.1f ms with, %8.1f ms without; ratio %.3f (median of the pairs)\n",
+                    setting.what, f.ms[Program].median(), f.ms[Reference].median(), f.timeRatio.median());
+    }
 }
 
 // Start-up under a Wayland kiosk compositor, to the first paint.
@@ -583,10 +607,6 @@ int main(int argc, char* argv[])
         return runAfterGo(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The reference is a plain program; the program's own runs start as it does.
-    const bool reference = argc > 1 && QByteArray(argv[1]).startsWith("--probe=reference");
-    if (!reference)
-        app::keepFreedMemory();
     if (argc > 1 && qstrcmp(argv[1], "--probe=menu") == 0)
         return runMenuProbe(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--probe=reference") == 0)
@@ -664,6 +684,10 @@ int main(int argc, char* argv[])
     }
     if (kioskRun && wanted("peak")) {
         peakMemory(std::min(runs, 5));
+        std::fflush(stdout);
+    }
+    if (onX && wanted("settings")) {
+        settingGains(runs);
         std::fflush(stdout);
     }
     if (onX && wanted("cage")) {

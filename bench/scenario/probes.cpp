@@ -210,6 +210,8 @@ qint64 steadyNs()
         .count();
 }
 
+bool without(const char* setting) { return qgetenv(WithoutVariable).split(',').contains(setting); }
+
 long residentKiB() { return statusField("VmRSS:"); }
 long peakResidentKiB() { return statusField("VmHWM:"); }
 
@@ -236,7 +238,9 @@ int runKioskMenuProbe(int, char* argv[])
     qAddPreRoutine([] { qApp->installEventFilter(watch()); });
     char kioskOption[] = "--kiosk";
     char* arguments[] = {argv[0], kioskOption, nullptr};
-    return app::run(2, arguments);
+    app::StartTuning tuning;
+    tuning.lendEmptyFontsToProbe = !without("fonts");
+    return app::run(2, arguments, tuning);
 }
 
 namespace {

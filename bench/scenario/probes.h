@@ -19,6 +19,11 @@ inline constexpr char ProbeStartVariable[] = "MIRUFONE_PROBE_START_NS";
 inline constexpr char ProbeUntilVariable[] = "MIRUFONE_PROBE_UNTIL";
 inline constexpr char ProbeHoldVariable[] = "MIRUFONE_PROBE_HOLD_MS";
 
+// The program's runs leave out the settings named here (comma-separated):
+//   fonts      the display probe closes with empty fonts (app::StartTuning)
+inline constexpr char WithoutVariable[] = "MIRUFONE_SCENARIO_WITHOUT";
+bool without(const char* setting);
+
 // Nanoseconds on the steady clock that every process on the machine shares.
 qint64 steadyNs();
 

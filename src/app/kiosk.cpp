@@ -24,24 +24,10 @@
 #include <QVariantAnimation>
 #include <iterator>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace app {
 namespace {
 
 const QString MenuName = QStringLiteral("frmIndexPage");
-
-// Hands the heap's free pages back to the system. Done once, before the first
-// paint takes a buffer the size of the display: from then on freed memory is
-// kept for the next screen (keepFreedMemory), so that no move waits for pages.
-void returnFreeMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
 
 bool startsATouch(QEvent::Type type)
 {
@@ -225,18 +211,31 @@ void KioskWindow::place(forms::Form* form)
     } else {
         startIdleCount();
     }
-    if (!isVisible()) {
-        // Before the first paint claims a buffer the size of the display:
-        // what drawing the menu's pictures took and gave back is not kept.
-        returnFreeMemory();
+    if (!isVisible())
         showFullScreen();
-    }
+}
+
+// The part of this window on its display, in the window's own coordinates:
+// all of it, unless a window manager placed it partly off the display.
+QRect KioskWindow::shownPart() const
+{
+    const QScreen* display = screen();
+    if (!display)
+        return rect();
+    const QRect shown = geometry().intersected(display->geometry()).translated(-geometry().topLeft());
+    return shown.isEmpty() ? rect() : shown;
+}
+
+QPoint KioskWindow::formPlace(QSize formSize) const
+{
+    const QRect shown = shownPart();
+    return shown.topLeft() + centredIn(shown.size(), formSize);
 }
 
 void KioskWindow::layOut()
 {
     if (form_)
-        form_->move(centredIn(size(), form_->size()));
+        form_->move(formPlace(form_->size()));
     countdown_->setGeometry(rect());
     if (takeHome_)
         takeHome_->layOut();
@@ -263,7 +262,7 @@ void KioskWindow::prepareNextScreen()
         const Screen& screen = table[turn % table.size()];
         if (screen.builtAhead
             && forms::navigator().prepare(screen.id,
-                                          [this](QSize formSize) { return centredIn(size(), formSize); })) {
+                                          [this](QSize formSize) { return formPlace(formSize); })) {
             QTimer::singleShot(0, this, &KioskWindow::prepareNextScreen);
             return;
         }
@@ -274,6 +273,17 @@ void KioskWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layOut();
+    // A window manager may give the window less than the display.
+    if (isVisible())
+        displaySettle_.start();
+}
+
+void KioskWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    layOut();
+    if (isVisible())
+        displaySettle_.start();
 }
 
 void KioskWindow::watchDisplays()
@@ -305,7 +315,7 @@ void KioskWindow::checkDisplay()
     const QSize pixels = devicePixels(screen);
     switch (displayChange(startedPixels_, startedRatio_, pixels, screen ? screen->devicePixelRatio() : 0, displayGone_)) {
     case DisplayChange::Keep:
-        return;
+        break;
     case DisplayChange::Wait:
         if (!displayGone_)
             qCInfo(lcCounter, "no display to fill; waiting for one");
@@ -313,13 +323,32 @@ void KioskWindow::checkDisplay()
         return;
     case DisplayChange::StartAgain:
         qCInfo(lcCounter, "the display is now %d x %d: starting again to fit it", pixels.width(), pixels.height());
-        if (settings_.startAgain) {
-            settings_.startAgain();
-        } else {
-            startAgainRequested_ = true;
-            QCoreApplication::exit(0);
-        }
+        fitWithin_ = {};
+        startAgain();
         return;
+    }
+    // The display is as it was, but a window manager that ignores the
+    // full-screen request (or the position) may have left the window less of
+    // it than the screens were scaled for: they would be cut. Starting again
+    // fits them to what is shown; each such start fits a smaller part, so it
+    // cannot go on for ever.
+    const QRect shown = shownPart();
+    if (shown.width() >= LargestScreen.width() && shown.height() >= LargestScreen.height())
+        return;
+    const double ratio = devicePixelRatioF();
+    fitWithin_ = QSize(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
+    qCInfo(lcCounter, "the window shows %d x %d of the display: starting again to fit that", fitWithin_.width(),
+           fitWithin_.height());
+    startAgain();
+}
+
+void KioskWindow::startAgain()
+{
+    if (settings_.startAgain) {
+        settings_.startAgain();
+    } else {
+        startAgainRequested_ = true;
+        QCoreApplication::exit(0);
     }
 }
 

@@ -61,6 +61,11 @@ public:
     // Whether the run ended to start again on a display that changed.
     bool startAgainRequested() const { return startAgainRequested_; }
 
+    // Where a start again must fit the screens, in device pixels: the part of
+    // the display this window was left with, where a window manager refused
+    // it the whole display; empty: the whole display.
+    QSize fitWithin() const { return fitWithin_; }
+
     // How long the displays must stay as they are before the kiosk fits them:
     // a monitor being plugged in or set up changes several times in a row.
     static constexpr int DisplaySettleMs = 2000;
@@ -80,10 +85,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void place(forms::Form* form);
     void layOut();
+    QRect shownPart() const;
+    QPoint formPlace(QSize formSize) const;
+    void startAgain();
     void startIdleCount();
     void showCountdown(int secondsLeft);
     void hideCountdown();
@@ -114,6 +123,7 @@ private:
     double startedRatio_ = 0;
     bool displayGone_ = false;
     bool startAgainRequested_ = false;
+    QSize fitWithin_;
 };
 
 } // namespace app

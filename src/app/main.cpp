@@ -21,7 +21,6 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& me
 
 int main(int argc, char* argv[])
 {
-    app::keepFreedMemory();
     qInstallMessageHandler(messageHandler);
     return app::run(argc, argv);
 }

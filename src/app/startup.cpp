@@ -24,10 +24,6 @@
 #include <QProcess>
 #endif
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #ifdef MIRUFONE_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -103,6 +99,16 @@ public:
 
 // Set for the program that a display change starts again.
 constexpr char StartedAgain[] = "MIRUFONE_STARTED_AGAIN";
+// Beside it, "WxH": the device pixels of the display that the last run's
+// window was left with, which the screens must fit.
+constexpr char FitWithin[] = "MIRUFONE_FIT_WITHIN";
+
+QSize takeFitWithin()
+{
+    const QList<QByteArray> sides = qgetenv(FitWithin).split('x');
+    qunsetenv(FitWithin);
+    return sides.size() == 2 ? QSize(sides[0].toInt(), sides[1].toInt()) : QSize();
+}
 
 // What the start sets in the environment for the toolkit, kept as it was so
 // that a start again chooses afresh.
@@ -136,7 +142,7 @@ void print(std::FILE* to, const QString& text)
 
 } // namespace
 
-DisplayProbe probeDisplays(char* programName, const QString& wanted)
+DisplayProbe probeDisplays(char* programName, const QString& wanted, bool lendEmptyFonts)
 {
     // The display's own pixels, before any scale of ours.
     qunsetenv("QT_SCALE_FACTOR");
@@ -150,29 +156,14 @@ DisplayProbe probeDisplays(char* programName, const QString& wanted)
     if (const QScreen* chosen = displayNamed(wanted)) {
         result.found = true;
         result.pixels = devicePixels(chosen);
-        result.fit = fitToDisplay(result.pixels, chosen->devicePixelRatio());
+        result.ratio = chosen->devicePixelRatio();
+        result.fit = fitToDisplay(result.pixels, result.ratio);
     }
     result.platform = QGuiApplication::platformName();
     result.heldDisplay = holdXConnection();
-    fonts.lendBeforeClose();
+    if (lendEmptyFonts)
+        fonts.lendBeforeClose();
     return result;
-}
-
-bool keepFreedMemory()
-{
-#ifdef __GLIBC__
-    // Every move frees one screen's buffers and takes the next one's, of
-    // megabytes at a display's scale. By default the allocator hands such
-    // memory back to the system and takes it again page by page, each page a
-    // fault, which made moves several milliseconds slower, and by how much
-    // depended on the order of earlier requests. Kept, it is used again at
-    // once; the resident size stays at its largest, however long the run.
-    // (32 MiB is the largest threshold the allocator takes; past it, the
-    // request is ignored and every large buffer is mapped afresh.)
-    return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024) == 1;
-#else
-    return false;
-#endif
 }
 
 void useToolkitScale(double scale)
@@ -212,7 +203,7 @@ static std::unique_ptr<VisitRecorder> startVisitRecords(const Options& options, 
     return recorder;
 }
 
-int run(int argc, char* argv[])
+int run(int argc, char* argv[], StartTuning tuning)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -237,14 +228,17 @@ int run(int argc, char* argv[])
     const StartEnvironment environment;
     const bool startedAgain = qEnvironmentVariableIsSet(StartedAgain);
     qunsetenv(StartedAgain);
+    const QSize fitWithin = takeFitWithin();
     choosePlatform(options.kiosk);
     DisplayProbe displays;
     if (options.kiosk) {
-        displays = probeDisplays(argv[0], options.screen);
+        displays = probeDisplays(argv[0], options.screen, tuning.lendEmptyFontsToProbe);
         if (!displays.found) {
             print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
             return UsageErrorStatus;
         }
+        if (startedAgain && !fitWithin.isEmpty())
+            displays.fit = fitToDisplay(displays.pixels.boundedTo(fitWithin), displays.ratio);
         // Refused at the start only: a display changed later to one without
         // room just shows no code.
         const QString noRoom = startedAgain ? QString() : checkTakeHomeRoom(options, displays.pixels, displays.fit);
@@ -260,6 +254,7 @@ int run(int argc, char* argv[])
     }
 
     bool again = false;
+    QSize againWithin;
     QByteArray self;
     int status = 0;
     {
@@ -299,6 +294,7 @@ int run(int argc, char* argv[])
         status = application.exec();
         visits.reset(); // the visit under way ends with the program
         again = kiosk && kiosk->startAgainRequested();
+        againWithin = kiosk ? kiosk->fitWithin() : QSize();
         self = QFile::encodeName(QCoreApplication::applicationFilePath());
         program.navigator.closeAll();
         counter.reset();
@@ -310,6 +306,8 @@ int run(int argc, char* argv[])
     // options, fits the display it has now.
     environment.restore();
     qputenv(StartedAgain, "1");
+    if (!againWithin.isEmpty())
+        qputenv(FitWithin, QByteArray::number(againWithin.width()) + 'x' + QByteArray::number(againWithin.height()));
 #ifdef Q_OS_UNIX
     // In place: the same process, so a service watching it sees no end.
     execv(self.constData(), argv);

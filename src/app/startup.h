@@ -16,10 +16,12 @@ struct DisplayProbe {
     bool found = false;
     KioskFit fit;
     QSize pixels;                      // the chosen display's device pixels
+    double ratio = 0;                  // and its own pixel ratio
     QString platform;                  // the toolkit's platform that answered
     std::shared_ptr<void> heldDisplay; // an X connection to hold until the next application has its own
 };
-DisplayProbe probeDisplays(char* programName, const QString& wanted);
+// lendEmptyFonts: see StartTuning.
+DisplayProbe probeDisplays(char* programName, const QString& wanted, bool lendEmptyFonts = true);
 
 // Makes the next application draw everything larger by scale.
 void useToolkitScale(double scale);
@@ -29,11 +31,15 @@ void useToolkitScale(double scale);
 // first application.
 void choosePlatform(bool kiosk);
 
-// Has the allocator keep what screens free for the next screen. Call first.
-// False where the allocator is not one that can be told (or refuses).
-bool keepFreedMemory();
+// What the start does only to be quicker; the benchmark turns each off to show
+// what it gains.
+struct StartTuning {
+    // The display probe closes with an empty font configuration instead of
+    // the real one, which it would load in full only to free it.
+    bool lendEmptyFontsToProbe = true;
+};
 
 // The whole program: command line, then the menu in a window or in kiosk mode.
-int run(int argc, char* argv[]);
+int run(int argc, char* argv[], StartTuning tuning = {});
 
 } // namespace app

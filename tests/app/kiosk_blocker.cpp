@@ -72,7 +72,6 @@ int main(int argc, char* argv[])
         }
     });
 
-    app::keepFreedMemory();
     const int status = app::run(argc, argv);
     pthread_kill(other.native_handle(), SIGUSR2);
     other.join();

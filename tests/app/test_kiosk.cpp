@@ -54,6 +54,7 @@ protected:
         settings.idleSeconds = idleSeconds;
         settings.clock = [this] { return nowMs; };
         settings.endProgram = [this] { ++ends; };
+        settings.startAgain = [this] { ++startsAgain; };
         settings.state = &testutil::runState();
         window = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
         testutil::open(ScreenId::IndexPage);
@@ -92,9 +93,17 @@ protected:
     QTimer* idleTimer() const { return window->findChild<QTimer*>(QStringLiteral("idleTimer")); }
     QTimer* holdTimer() const { return window->findChild<QTimer*>(QStringLiteral("holdTimer")); }
 
+    // What the kiosk does once the displays have stood still.
+    void displaysSettled()
+    {
+        QMetaObject::invokeMethod(window->findChild<QTimer*>(QStringLiteral("displaySettle")), "timeout",
+                                  Qt::DirectConnection);
+    }
+
     std::unique_ptr<app::KioskWindow> window;
     qint64 nowMs = 1000000;
     int ends = 0;
+    int startsAgain = 0;
 };
 
 } // namespace
@@ -117,6 +126,41 @@ TEST_F(Kiosk, FillsTheDisplayWithTheMenuCentredAndScaled)
     const QImage display = window->grab().toImage();
     EXPECT_EQ(QColor(display.pixel(5, 5)), app::KioskWindow::Surround);
     EXPECT_EQ(QColor(display.pixel(display.width() - 5, display.height() / 2)), app::KioskWindow::Surround);
+}
+
+// A window manager that ignores the full-screen request or the position: the
+// screen stays whole, centred in the part of the display that the window shows;
+// where that part is smaller than the screens were scaled for, the kiosk starts
+// again to fit it.
+TEST_F(Kiosk, AWindowLeftLessThanTheDisplayStillShowsTheWholeScreen)
+{
+    const QRect display = window->screen()->geometry();
+    const double ratio = window->devicePixelRatioF();
+    // Pushed to the right: 200 screen pixels of it off the display, the rest
+    // still room enough.
+    window->move(display.topLeft() + QPoint(200, 0));
+    QCoreApplication::processEvents();
+    const QRect shown = window->geometry().intersected(display);
+    const QRect menu = navigator().current()->geometry().translated(window->geometry().topLeft());
+    EXPECT_TRUE(shown.contains(menu)) << "the menu is cut by the display's edge";
+    EXPECT_NEAR(menu.center().x(), shown.center().x(), 1);
+    displaysSettled();
+    EXPECT_EQ(startsAgain, 0);
+    EXPECT_TRUE(window->fitWithin().isEmpty());
+
+    // Given a third less than the display, at a place of its choosing.
+    window->setGeometry(QRect(display.topLeft() + QPoint(40, 30), display.size() * 2 / 3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(startsAgain, 0) << "not before the displays stand still";
+    displaysSettled();
+    EXPECT_EQ(startsAgain, 1);
+    EXPECT_NEAR(window->fitWithin().width(), display.width() * 2 / 3 * ratio, 1);
+    EXPECT_NEAR(window->fitWithin().height(), display.height() * 2 / 3 * ratio, 1);
+
+    // The next start fits that part: the largest screen within it, exactly.
+    const app::KioskFit fit = app::fitToDisplay(window->fitWithin(), 1);
+    EXPECT_LE(app::LargestScreen.width() * fit.factor, window->fitWithin().width() + 0.5);
+    EXPECT_LE(app::LargestScreen.height() * fit.factor, window->fitWithin().height() + 0.5);
 }
 
 // The surround is the kiosk's own: each screen keeps the colours it has in a
@@ -552,15 +596,3 @@ TEST(KioskStart, FontsReachAnInstalledFaceAfterTheDisplayProbe)
     const QFontInfo gothic(forms::msPGothic(9));
     EXPECT_TRUE(gothic.family().startsWith(QStringLiteral("IPA"))) << gothic.family().toStdString();
 }
-
-#ifdef __GLIBC__
-// The allocator takes the settings that keep freed screens for the next one:
-// one it refused would hand every large buffer back and fault it in again.
-TEST(Allocator, KeepsWhatScreensFree)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's allocator takes no settings";
-#endif
-    EXPECT_TRUE(app::keepFreedMemory());
-}
-#endif

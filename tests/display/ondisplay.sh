@@ -11,6 +11,10 @@
 #                 must open no X connection; then the idle return and
 #                 Ctrl+Alt+Q; last the program without options, which goes
 #                 through X
+#   ignored-WxH   --kiosk on an X display of 1920 x 1080 whose window manager
+#                 refuses it the whole display: the window is put at 300,200
+#                 and made W x H, whatever it asks; the same process starts
+#                 again to fit that, and shows the screens whole in it
 #   refit-WxH     --kiosk under cage nested in Xvfb, its output first
 #                 1920 x 1080 with the lucky draw open, then made W x H: the
 #                 same process fits the new size, back at the menu; then
@@ -48,6 +52,33 @@ case $mode in
     pids="$pids $pid"
     "$check" --grab x11 --window mirufone "$scratch/rendering" "$scratch/reference" \
       || fail "the display differs from the rendering"
+    win=$(xdotool search --classname mirufone | head -n 1)
+    xdotool windowfocus --sync "$win" key ctrl+alt+q
+    ends_well $pid || fail "Ctrl+Alt+Q did not end the kiosk with status 0"
+    ;;
+  ignored-*)
+    size=${mode#ignored-}
+    render --display "$size"
+    start_x 1920x1080
+    export DISPLAY=$display
+    "$(dirname "$check")/stubbornwm" 300 200 ${size%x*} ${size#*x} >"$scratch/wm.log" 2>&1 & wm=$!
+    pids="$pids $wm"
+    for i in $(seq 1 100); do
+      grep -q ready "$scratch/wm.log" && break
+      sleep 0.1
+    done
+    grep -q ready "$scratch/wm.log" || fail "the window manager did not start: $(cat "$scratch/wm.log")"
+    "$program" --kiosk >"$scratch/program.log" 2>&1 & pid=$!
+    pids="$pids $pid"
+    for i in $(seq 1 200); do
+      grep -q "starting again" "$scratch/program.log" && break
+      sleep 0.1
+    done
+    grep -q "starting again" "$scratch/program.log" || fail "the kiosk did not fit what it was left: $(cat "$scratch/program.log")"
+    "$check" --grab x11 --window mirufone "$scratch/rendering" "$scratch/reference" \
+      || fail "the display differs from the rendering: $(cat "$scratch/program.log")"
+    kill -0 "$pid" 2>/dev/null || fail "the kiosk's process did not stay"
+    [ "$(grep -c "starting again" "$scratch/program.log")" -eq 1 ] || fail "the kiosk started again more than once: $(cat "$scratch/program.log")"
     win=$(xdotool search --classname mirufone | head -n 1)
     xdotool windowfocus --sync "$win" key ctrl+alt+q
     ends_well $pid || fail "Ctrl+Alt+Q did not end the kiosk with status 0"
