@@ -41,21 +41,20 @@ bool drawOneToOne(QPainter& painter, const QPointF& at, const Picture& picture, 
     const QRectF target(QPointF(part.topLeft() - source.topLeft()), QSizeF(part.size()));
     // Where the clip is many rectangles, as around solid controls that lie
     // on the picture, the toolkit copies it span by span, several times
-    // slower than straight; each rectangle is then copied straight on its
-    // own. One unit is now one device pixel, as in the clip.
+    // slower than straight; the part within each rectangle is then copied
+    // straight on its own. One unit is now one device pixel, as in the clip.
+    // (Copied, not clipped: a clip of a pixel's height, set through a
+    // transform that scales by a hair off one, can be rounded away.)
     const QPaintEngine* engine = painter.paintEngine();
     const QRegion clip = engine ? engine->systemClip() : QRegion();
     if (clip.rectCount() > 1) {
         const QPoint origin = painter.deviceTransform().map(QPointF(0, 0)).toPoint();
         const QRect covered = target.toAlignedRect().translated(origin);
+        const QPoint toSource = part.topLeft() - target.topLeft().toPoint();
         for (const QRect& rect : clip) {
-            const QRect piece = rect.intersected(covered);
-            if (piece.isEmpty())
-                continue;
-            painter.save();
-            painter.setClipRect(piece.translated(-origin), Qt::IntersectClip);
-            draw(target, QRectF(part));
-            painter.restore();
+            const QRect piece = rect.intersected(covered).translated(-origin);
+            if (!piece.isEmpty())
+                draw(QRectF(piece), QRectF(piece.translated(toSource)));
         }
     } else {
         draw(target, QRectF(part));
@@ -85,6 +84,18 @@ bool drawAtDevicePixels(QPainter& painter, const QPointF& at, const QImage& pict
     return drawOneToOne(painter, at, picture, source, [&](const QRectF& target, const QRectF& from) {
         painter.drawImage(target, picture, from);
     });
+}
+
+bool fillAtDevicePixels(QPainter& painter, const QPointF& at, const QRect& pixels, qreal ratio, const QColor& colour)
+{
+    const std::optional<QTransform> world = pixelWorld(painter, at, ratio);
+    if (!world)
+        return false;
+    painter.save();
+    painter.setWorldTransform(*world);
+    painter.fillRect(pixels, colour);
+    painter.restore();
+    return true;
 }
 
 void drawPicture(QPainter& painter, const QPointF& at, const QPixmap& picture)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
@@ -22,6 +23,11 @@ QPointF onDevicePixel(const QPainter& painter, const QPointF& at);
 // a move and a scale by the picture's own ratio.
 bool drawAtDevicePixels(QPainter& painter, const QPointF& at, const QPixmap& picture, const QRect& source);
 bool drawAtDevicePixels(QPainter& painter, const QPointF& at, const QImage& picture, const QRect& source);
+
+// Fills exactly the device pixels `pixels` (from the whole device pixel
+// nearest `at`) with one colour, as a picture of that colour drawn there at
+// `ratio` would; false and nothing drawn where drawAtDevicePixels would be.
+bool fillAtDevicePixels(QPainter& painter, const QPointF& at, const QRect& pixels, qreal ratio, const QColor& colour);
 
 // The same for the whole picture, drawn the ordinary way where it cannot be.
 void drawPicture(QPainter& painter, const QPointF& at, const QPixmap& picture);

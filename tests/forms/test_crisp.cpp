@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleFactory>
@@ -424,6 +425,41 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
         // Nothing beside it.
         EXPECT_EQ(device.pixel(corner - QPoint(1, 1)), qRgb(255, 255, 255));
         EXPECT_EQ(device.pixel(corner + QPoint(part.width(), part.height())), qRgb(255, 255, 255));
+    }
+
+    // Where the clip is many rectangles (a control with solid ones on it),
+    // every pixel within them is copied, a rectangle one pixel high too:
+    // also where the painter's scale is the ratio's by a hair, as that of a
+    // control within a window at a display's fractional scale.
+    for (const qreal scale : {ratio, 1.8848, 3.7689, 1.2564}) {
+        for (const QPointF offset : {QPointF(0, 0), QPointF(16.09, 12.32), QPointF(30.51, 241.77)}) {
+            for (const int rows : {1, 2}) {
+                SCOPED_TRACE(QStringLiteral("scale %1, offset %2,%3, %4 rows").arg(scale).arg(offset.x()).arg(offset.y()).arg(rows).toStdString());
+                QImage device((QSizeF(400, 400) * scale).toSize(), QImage::Format_RGB32);
+                device.setDevicePixelRatio(scale);
+                device.fill(Qt::white);
+                const QPixmap drawn = noise(QSize(60, 40), scale);
+                QPainter p(&device);
+                p.translate(offset);
+                const QPointF at(10.3, 7.6);
+                const QPoint corner = (p.deviceTransform().map(at)).toPoint();
+                const QRegion clip = QRegion(0, 0, device.width(), corner.y() + rows)
+                                   + QRegion(0, corner.y() + rows + 3, corner.x() + 7, device.height());
+                p.end();
+                device.paintEngine()->setSystemClip(clip);
+                p.begin(&device);
+                p.translate(offset);
+                ASSERT_TRUE(forms::drawAtDevicePixels(p, at, drawn, drawn.rect()));
+                p.end();
+                const QImage pixels = drawn.toImage();
+                int missing = 0;
+                for (int y = 0; y < pixels.height(); ++y)
+                    for (int x = 0; x < pixels.width(); ++x)
+                        if (clip.contains(corner + QPoint(x, y)) && device.pixel(corner + QPoint(x, y)) != pixels.pixel(x, y))
+                            ++missing;
+                EXPECT_EQ(missing, 0);
+            }
+        }
     }
 
     // A turned painter has no device pixels to copy to: nothing is drawn.
