@@ -30,6 +30,40 @@ constexpr qsizetype MostDrawnOnce = 4096;
 // it ends on.
 constexpr size_t MostMade = 2;
 
+// The largest rectangle around the centre of a picture of 32-bit pixels that
+// is one pixel value throughout, opaque or transparent; empty where there is
+// none of at least half the picture.
+QRect sameInside(const QImage& image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    if (image.depth() != 32 || width < 8 || height < 8)
+        return {};
+    const auto at = [&image](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
+    const QPoint centre(width / 2, height / 2);
+    const QRgb value = at(centre.x(), centre.y());
+    if (qAlpha(value) != 0 && qAlpha(value) != 255)
+        return {};
+    int left = centre.x(), right = centre.x(), top = centre.y(), bottom = centre.y();
+    while (left > 0 && at(left - 1, centre.y()) == value)
+        --left;
+    while (right < width - 1 && at(right + 1, centre.y()) == value)
+        ++right;
+    while (top > 0 && at(centre.x(), top - 1) == value)
+        --top;
+    while (bottom < height - 1 && at(centre.x(), bottom + 1) == value)
+        ++bottom;
+    const QRect inside(QPoint(left, top), QPoint(right, bottom));
+    if (qint64(inside.width()) * inside.height() * 2 < qint64(width) * height)
+        return {};
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(line + left, line + right + 1, [value](QRgb pixel) { return pixel != value; }))
+            return {};
+    }
+    return inside;
+}
+
 bool samePixels(const QImage& a, const QImage& b)
 {
     if (a.cacheKey() == b.cacheKey())
@@ -201,8 +235,11 @@ void Drawing::drawLook(QPainter& painter, const QPointF& at, QSize size, const Q
         p.translate(phase / ratio);
         draw(p);
         p.end();
-        const qint64 bytes = qint64(made.width()) * made.height() * 4;
-        if (!looks_.insert(fullKey, new Look{made, !ahead_}, bytes)) { // larger than all that is kept
+        Look* kept = keptLook(made, !ahead_);
+        qint64 bytes = 0;
+        for (const Look::Part& part : kept->parts)
+            bytes += qint64(part.pixels.width()) * part.pixels.height() * 4;
+        if (!looks_.insert(fullKey, kept, bytes)) { // larger than all that is kept
             drawHere();
             return;
         }
@@ -212,8 +249,51 @@ void Drawing::drawLook(QPainter& painter, const QPointF& at, QSize size, const Q
             qCDebug(lcDrawing, "kept looks: %lld of %lld MiB", mib, qint64(looks_.maxCost() >> 20));
         }
     }
-    if (!drawAtDevicePixels(painter, device.inverted().map(cell), look->pixels, look->pixels.rect()))
+    // Copied as drawn: the colour inside is filled where the copy would lay
+    // that colour over what is there, which another opacity or way of
+    // composing would not.
+    if (!look->inside.isEmpty()
+        && (painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)) {
         drawHere();
+        return;
+    }
+    const QTransform logical = device.inverted();
+    for (const Look::Part& part : look->parts) {
+        if (!drawAtDevicePixels(painter, logical.map(cell + QPointF(part.at)), part.pixels, part.pixels.rect())) {
+            drawHere(); // the painter turns or scales otherwise: the same for every part
+            return;
+        }
+    }
+    if (!look->inside.isEmpty() && look->insideColour.alpha() > 0)
+        fillAtDevicePixels(painter, logical.map(cell + QPointF(look->inside.topLeft())),
+                           QRect(QPoint(), look->inside.size()), ratio, look->insideColour);
+}
+
+Drawing::Look* Drawing::keptLook(const QPixmap& made, bool visit)
+{
+    auto* look = new Look{{}, {}, {}, visit};
+    const QImage image = made.toImage();
+    const QRect inside = sameInside(image);
+    if (inside.isEmpty()) {
+        look->parts.append({QPoint(), made});
+        return look;
+    }
+    look->inside = inside;
+    look->insideColour = QColor::fromRgba(reinterpret_cast<const QRgb*>(image.constScanLine(inside.top()))[inside.left()]);
+    const QRect edges[] = {
+        QRect(0, 0, made.width(), inside.top()),                                              // above
+        QRect(0, inside.bottom() + 1, made.width(), made.height() - inside.bottom() - 1),     // below
+        QRect(0, inside.top(), inside.left(), inside.height()),                               // left
+        QRect(inside.right() + 1, inside.top(), made.width() - inside.right() - 1, inside.height()), // right
+    };
+    for (const QRect& edge : edges) {
+        if (edge.isEmpty())
+            continue;
+        QPixmap part = made.copy(edge);
+        part.setDevicePixelRatio(made.devicePixelRatio());
+        look->parts.append({edge.topLeft(), part});
+    }
+    return look;
 }
 
 QPixmap Drawing::picture(const QString& key, const std::function<QPixmap()>& draw)

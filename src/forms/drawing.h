@@ -131,8 +131,9 @@ public:
         bool saved_;
     };
 
-    // The looks kept, as many as there are.
+    // The looks kept: how many, and their bytes.
     int lookCount() const { return looks_.count(); }
+    qint64 lookBytes() const { return looks_.totalCost(); }
 
     // Forgets everything kept.
     void clear();
@@ -144,10 +145,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A look is kept whole, or, where it is one colour inside its edges (a
+    // frame, a panel), as its edges and that colour.
     struct Look {
-        QPixmap pixels;
-        bool visit; // kept outside the drawing ahead
+        struct Part {
+            QPoint at; // device pixels from the look's corner
+            QPixmap pixels;
+        };
+        QList<Part> parts;
+        QRect inside;       // device pixels; empty where kept whole
+        QColor insideColour; // opaque, or transparent (nothing to draw)
+        bool visit;         // kept outside the drawing ahead
     };
+    static Look* keptLook(const QPixmap& made, bool visit);
     template <class Value>
     struct Text {
         Value value;

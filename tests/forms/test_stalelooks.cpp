@@ -290,3 +290,34 @@ TEST(StaleLooks, WhatIsForgottenWhen)
     drawCounted(drawing, "ahead", ahead);
     EXPECT_EQ(ahead, 2);
 }
+
+// A look that is one colour inside its edges (a frame) is kept as its edges
+// and that colour: a fraction of the bytes, and the same pixels as drawing it
+// in place.
+TEST(StaleLooks, AFrameIsKeptAsItsEdgesWithTheSamePixels)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    const QSize size(200, 100); // whole device pixels at every ratio under test
+    const auto frame = [](QPainter& p) {
+        p.fillRect(QRectF(0, 0, 200, 16), QColor(192, 192, 255)); // a title band
+        p.setPen(QPen(QColor(40, 40, 160), 1.5));
+        p.drawRect(QRectF(1, 1, 197, 97));
+    };
+    const auto drawn = [&](forms::Drawing& drawing) {
+        QImage device((QSizeF(220, 120) * ratio).toSize(), QImage::Format_RGB32);
+        device.setDevicePixelRatio(ratio);
+        device.fill(Qt::white);
+        QPainter painter(&device);
+        drawing.drawLook(painter, QPointF(0, 0), size, Qt::green, forms::LookKey("frame"),
+                         forms::Drawing::Keeping::FromFirstDrawing, frame);
+        return device;
+    };
+    forms::Drawing keeping;
+    forms::Drawing keepingNothing(0);
+    const QImage inPlace = drawn(keepingNothing);
+    EXPECT_EQ(keepingNothing.lookCount(), 0);
+    EXPECT_EQ(drawn(keeping), inPlace);
+    EXPECT_EQ(drawn(keeping), inPlace) << "copied";
+    EXPECT_EQ(keeping.lookCount(), 1);
+    EXPECT_LT(keeping.lookBytes(), qint64(size.width() * ratio * size.height() * ratio * 4) / 3);
+}
