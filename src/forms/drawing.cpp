@@ -279,12 +279,15 @@ Drawing::Look* Drawing::keptLook(const QPixmap& made, bool visit)
         return look;
     }
     look->inside = inside;
-    look->insideColour = QColor::fromRgba(reinterpret_cast<const QRgb*>(image.constScanLine(inside.top()))[inside.left()]);
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(inside.top()));
+    look->insideColour = QColor::fromRgba(row[inside.left()]);
+    const int width = made.width();
+    const int height = made.height();
     const QRect edges[] = {
-        QRect(0, 0, made.width(), inside.top()),                                              // above
-        QRect(0, inside.bottom() + 1, made.width(), made.height() - inside.bottom() - 1),     // below
-        QRect(0, inside.top(), inside.left(), inside.height()),                               // left
-        QRect(inside.right() + 1, inside.top(), made.width() - inside.right() - 1, inside.height()), // right
+        QRect(0, 0, width, inside.top()),                                              // above
+        QRect(0, inside.bottom() + 1, width, height - inside.bottom() - 1),            // below
+        QRect(0, inside.top(), inside.left(), inside.height()),                        // left
+        QRect(inside.right() + 1, inside.top(), width - inside.right() - 1, inside.height()), // right
     };
     for (const QRect& edge : edges) {
         if (edge.isEmpty())

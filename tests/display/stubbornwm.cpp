@@ -56,8 +56,8 @@ int main(int argc, char* argv[])
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    if (xcb_generic_error_t* error =
-            xcb_request_check(connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask))) {
+    const xcb_void_cookie_t managing = xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask);
+    if (xcb_generic_error_t* error = xcb_request_check(connection, managing)) {
         std::free(error);
         std::fprintf(stderr, "stubbornwm: another window manager runs\n");
         return 1;

@@ -434,20 +434,23 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
     for (const qreal scale : {ratio, 1.8848, 3.7689, 1.2564}) {
         for (const QPointF offset : {QPointF(0, 0), QPointF(16.09, 12.32), QPointF(30.51, 241.77)}) {
             for (const int rows : {1, 2}) {
-                SCOPED_TRACE(QStringLiteral("scale %1, offset %2,%3, %4 rows").arg(scale).arg(offset.x()).arg(offset.y()).arg(rows).toStdString());
+                SCOPED_TRACE(QStringLiteral("scale %1, offset %2,%3, %4 rows")
+                                 .arg(scale)
+                                 .arg(offset.x())
+                                 .arg(offset.y())
+                                 .arg(rows)
+                                 .toStdString());
                 QImage device((QSizeF(400, 400) * scale).toSize(), QImage::Format_RGB32);
                 device.setDevicePixelRatio(scale);
                 device.fill(Qt::white);
                 const QPixmap drawn = noise(QSize(60, 40), scale);
-                QPainter p(&device);
-                p.translate(offset);
                 const QPointF at(10.3, 7.6);
-                const QPoint corner = (p.deviceTransform().map(at)).toPoint();
+                const QPoint corner = ((offset + at) * scale).toPoint();
+                // Above the picture and its first rows, then one strip beside it.
                 const QRegion clip = QRegion(0, 0, device.width(), corner.y() + rows)
                                    + QRegion(0, corner.y() + rows + 3, corner.x() + 7, device.height());
-                p.end();
                 device.paintEngine()->setSystemClip(clip);
-                p.begin(&device);
+                QPainter p(&device);
                 p.translate(offset);
                 ASSERT_TRUE(forms::drawAtDevicePixels(p, at, drawn, drawn.rect()));
                 p.end();
@@ -455,7 +458,8 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
                 int missing = 0;
                 for (int y = 0; y < pixels.height(); ++y)
                     for (int x = 0; x < pixels.width(); ++x)
-                        if (clip.contains(corner + QPoint(x, y)) && device.pixel(corner + QPoint(x, y)) != pixels.pixel(x, y))
+                        if (const QPoint pixel = corner + QPoint(x, y);
+                            clip.contains(pixel) && device.pixel(pixel) != pixels.pixel(x, y))
                             ++missing;
                 EXPECT_EQ(missing, 0);
             }
