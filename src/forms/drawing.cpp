@@ -30,9 +30,9 @@ constexpr qsizetype MostDrawnOnce = 4096;
 // it ends on.
 constexpr size_t MostMade = 2;
 
-// The largest rectangle around the centre of a picture of 32-bit pixels that
-// is one pixel value throughout, opaque or transparent; empty where there is
-// none of at least half the picture.
+// The rectangle around the centre of a picture of 32-bit pixels, as far as
+// the centre's row and column reach, that is one pixel value throughout,
+// opaque or transparent; empty where that is less than half the picture.
 QRect sameInside(const QImage& image)
 {
     const int width = image.width();
@@ -390,6 +390,7 @@ void Drawing::clear()
     shaped_.clear();
     wrapped_.clear();
     mostMiB_ = 0;
+    ++clears_;
 }
 
 void Drawing::clearVisit()

@@ -135,6 +135,10 @@ public:
     int lookCount() const { return looks_.count(); }
     qint64 lookBytes() const { return looks_.totalCost(); }
 
+    // How many times everything kept was forgotten: what was drawn under
+    // another count is kept no more.
+    quint64 clears() const { return clears_; }
+
     // Forgets everything kept.
     void clear();
     // Forgets what was kept outside the drawing ahead: the looks, texts and
@@ -190,6 +194,7 @@ private:
     QCache<QByteArray, Look> looks_;
     QSet<size_t> drawnOnce_;
     qint64 mostMiB_ = 0; // the most the looks have held yet, as last logged
+    quint64 clears_ = 0;
     QHash<QString, QPixmap> pictures_;
     QHash<QString, QIcon> icons_;
     std::unordered_map<QString, std::future<QImage>> picturesAhead_;

@@ -145,8 +145,9 @@ bool Navigator::prepare(ScreenId id, const Position& shownAt)
     Form* form = buildNew(id);
     if (!form)
         return false;
-    if (!drawnOnce_.contains(id)) {
-        drawnOnce_.insert(id);
+    const quint64 clears = drawing() ? drawing()->clears() : 0;
+    if (const auto drawn = drawnAhead_.constFind(id); drawn == drawnAhead_.cend() || *drawn != clears) {
+        drawnAhead_.insert(id, clears);
         const qreal ratio = form->devicePixelRatioF();
         const QPointF corner = QPointF(shownAt ? shownAt(form->size()) : QPoint()) * ratio;
         const QPointF within(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));

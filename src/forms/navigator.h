@@ -74,9 +74,10 @@ private:
     Placement placement_;
     QPointer<Form> open_;
     // Screens built ahead and never shown, at most one of each; and the
-    // screens drawn once out of sight so far.
+    // screens drawn once out of sight, with the drawing's count of clears
+    // then (after a clear they are drawn again).
     QHash<ScreenId, Form*> spares_;
-    QSet<ScreenId> drawnOnce_;
+    QHash<ScreenId, quint64> drawnAhead_;
     // The frame a window manager puts around our windows; learnt from the
     // first window it decorates, as it is unknown before a window is shown.
     QMargins knownFrame_;
