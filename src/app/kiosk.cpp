@@ -330,13 +330,17 @@ void KioskWindow::checkDisplay()
     // The display is as it was, but a window manager that ignores the
     // full-screen request (or the position) may have left the window less of
     // it than the screens were scaled for: they would be cut. Starting again
-    // fits them to what is shown; each such start fits a smaller part, so it
-    // cannot go on for ever.
+    // fits them to what is shown, unless that is the whole display, which
+    // they were fitted to already; after such a start they fit, unless the
+    // window is left less again.
     const QRect shown = shownPart();
     if (shown.width() >= LargestScreen.width() && shown.height() >= LargestScreen.height())
         return;
     const double ratio = devicePixelRatioF();
-    fitWithin_ = QSize(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
+    const QSize shownPixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
+    if (shownPixels.width() >= pixels.width() - 1 && shownPixels.height() >= pixels.height() - 1)
+        return;
+    fitWithin_ = shownPixels;
     qCInfo(lcCounter, "the window shows %d x %d of the display: starting again to fit that", fitWithin_.width(),
            fitWithin_.height());
     startAgain();
