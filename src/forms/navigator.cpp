@@ -151,11 +151,11 @@ bool Navigator::prepare(ScreenId id, const Position& shownAt)
         const qreal ratio = form->devicePixelRatioF();
         const QPointF corner = QPointF(shownAt ? shownAt(form->size()) : QPoint()) * ratio;
         const QPointF within(corner.x() - std::floor(corner.x()), corner.y() - std::floor(corner.y()));
-        // What is kept is the looks, not this drawing: a band of the screen at
-        // a time, each a whole number of device pixels below the last so that
-        // every control falls where it falls on the display, needs a canvas a
-        // fraction of the screen's size, which at a display's scale is tens of
-        // megabytes.
+        // What is kept is the looks, not this drawing, so it is made a band at
+        // a time on a canvas a fraction of the screen's size (the whole screen
+        // at a display's scale is tens of megabytes). Each band lies a whole
+        // number of device pixels below the last, so every control falls
+        // within its device pixel where the display will show it.
         constexpr int Band = 256; // device pixels
         const QSize whole = (QSizeF(form->size()) * ratio).toSize() + QSize(1, 1);
         QPixmap canvas(whole.width(), std::min(Band, whole.height()));
