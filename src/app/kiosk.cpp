@@ -272,16 +272,19 @@ void KioskWindow::prepareNextScreen()
 void KioskWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    layOut();
-    // A window manager may give the window less than the display.
-    if (isVisible())
-        displaySettle_.start();
+    windowMoved();
 }
 
 void KioskWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    windowMoved();
+}
+
+void KioskWindow::windowMoved()
+{
     layOut();
+    // A window manager may have left the window less of the display.
     if (isVisible())
         displaySettle_.start();
 }

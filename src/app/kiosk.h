@@ -90,6 +90,7 @@ protected:
 private:
     void place(forms::Form* form);
     void layOut();
+    void windowMoved();
     QRect shownPart() const;
     QPoint formPlace(QSize formSize) const;
     void startAgain();
