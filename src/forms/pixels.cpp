@@ -27,6 +27,43 @@ std::optional<QTransform> pixelWorld(const QPainter& painter, const QPointF& at,
     return pixels * device.inverted() * painter.worldTransform();
 }
 
+// Sets the world from pixelWorld. Composed through the device's own scale,
+// it can miss one to one, or the whole device pixel, by a hair; a picture cut
+// by the clip to its last row or column, a hair past that pixel, loses it.
+// Each of the world's scales and offsets is moved by the least steps a double
+// takes until the device's lands, or else lies the least short of it.
+void usePixelWorld(QPainter& painter, QTransform world)
+{
+    enum Value { ScaleX, ScaleY, OffsetX, OffsetY };
+    const auto get = [](const QTransform& t, Value v) {
+        return v == ScaleX ? t.m11() : v == ScaleY ? t.m22() : v == OffsetX ? t.dx() : t.dy();
+    };
+    const auto with = [](const QTransform& t, Value v, double value) {
+        return QTransform(v == ScaleX ? value : t.m11(), t.m12(), t.m13(), t.m21(), v == ScaleY ? value : t.m22(),
+                          t.m23(), v == OffsetX ? value : t.dx(), v == OffsetY ? value : t.dy(), t.m33());
+    };
+    painter.setWorldTransform(world);
+    if (const QTransform d = painter.deviceTransform();
+        d.m11() == 1 && d.m22() == 1 && d.dx() == std::round(d.dx()) && d.dy() == std::round(d.dy()))
+        return;
+    for (const Value v : {ScaleX, ScaleY, OffsetX, OffsetY}) {
+        const auto device = [&](const QTransform& w) {
+            painter.setWorldTransform(w);
+            return get(painter.deviceTransform(), v);
+        };
+        const double whole = v == ScaleX || v == ScaleY ? 1.0 : std::round(device(world));
+        for (int step = 0; step < 64 && device(world) > whole; ++step)
+            world = with(world, v, std::nextafter(get(world, v), -HUGE_VAL));
+        for (int step = 0; step < 64 && device(world) < whole; ++step) {
+            const QTransform next = with(world, v, std::nextafter(get(world, v), HUGE_VAL));
+            if (device(next) > whole)
+                break;
+            world = next;
+        }
+    }
+    painter.setWorldTransform(world);
+}
+
 template <class Picture, class Draw>
 bool drawOneToOne(QPainter& painter, const QPointF& at, const Picture& picture, const QRect& source, Draw draw)
 {
@@ -37,7 +74,7 @@ bool drawOneToOne(QPainter& painter, const QPointF& at, const Picture& picture, 
     if (!world)
         return false;
     painter.save();
-    painter.setWorldTransform(*world);
+    usePixelWorld(painter, *world);
     const QRectF target(QPointF(part.topLeft() - source.topLeft()), QSizeF(part.size()));
     // Where the clip is many rectangles, as around solid controls that lie
     // on the picture, the toolkit copies it span by span, several times
@@ -92,7 +129,7 @@ bool fillAtDevicePixels(QPainter& painter, const QPointF& at, const QRect& pixel
     if (!world)
         return false;
     painter.save();
-    painter.setWorldTransform(*world);
+    usePixelWorld(painter, *world);
     painter.fillRect(pixels, colour);
     painter.restore();
     return true;

@@ -466,6 +466,29 @@ TEST(Crisp, PicturesOfTheDevicesPixelsAreCopiedOneToOne)
         }
     }
 
+    // A picture whose first row is the clip's last, placed at a whole device
+    // pixel found through the painter's transform, as the parts of a kept
+    // look are: that row is copied wherever the sums land.
+    for (const qreal scale : {ratio, 1.8848, 3.7689, 1.2564}) {
+        SCOPED_TRACE(scale);
+        QImage device((QSizeF(400, 400) * scale).toSize(), QImage::Format_RGB32);
+        device.setDevicePixelRatio(scale);
+        const QPixmap drawn = noise(QSize(60, 2), scale);
+        const QImage pixels = drawn.toImage();
+        int missing = 0;
+        for (int row = 100; row < device.height() - 2; ++row) {
+            device.fill(Qt::white);
+            device.paintEngine()->setSystemClip(QRegion(0, 0, device.width(), row + 1));
+            QPainter p(&device);
+            p.translate(16.09, 12.32);
+            const QPointF at = p.deviceTransform().inverted().map(QPointF(7, row));
+            ASSERT_TRUE(forms::drawAtDevicePixels(p, at, drawn, drawn.rect()));
+            p.end();
+            missing += device.pixel(7, row) != pixels.pixel(0, 0);
+        }
+        EXPECT_EQ(missing, 0);
+    }
+
     // A turned painter has no device pixels to copy to: nothing is drawn.
     QImage turned(200, 200, QImage::Format_RGB32);
     turned.fill(Qt::white);
