@@ -30,38 +30,128 @@ constexpr qsizetype MostDrawnOnce = 4096;
 // it ends on.
 constexpr size_t MostMade = 2;
 
-// The rectangle around the centre of a picture of 32-bit pixels, as far as
-// the centre's row and column reach, that is one pixel value throughout,
-// opaque or transparent; empty where that is less than half the picture.
-QRect sameInside(const QImage& image)
+qint64 area(const QRect& rect) { return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height(); }
+
+QRgb pixelAt(const QImage& image, int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; }
+
+// How a look of 32-bit pixels is kept: `within` is one pixel value, opaque
+// or transparent, but for `box`, so only what lies outside `within` and the
+// box need be kept. `within` is empty where the look is kept whole.
+struct Split {
+    QRect within;
+    QRect box;
+    QRgb value = 0;
+
+    qint64 filled() const { return area(within) - area(box); }
+};
+
+bool plainValue(QRgb value) { return qAlpha(value) == 0 || qAlpha(value) == 255; }
+
+// The rectangle around the centre, as far as the centre's row and column
+// reach, that is the centre's value throughout: the inside of a frame.
+Split sameInside(const QImage& image)
 {
     const int width = image.width();
     const int height = image.height();
-    if (image.depth() != 32 || width < 8 || height < 8)
-        return {};
-    const auto at = [&image](int x, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x]; };
     const QPoint centre(width / 2, height / 2);
-    const QRgb value = at(centre.x(), centre.y());
-    if (qAlpha(value) != 0 && qAlpha(value) != 255)
+    const QRgb value = pixelAt(image, centre.x(), centre.y());
+    if (!plainValue(value))
         return {};
     int left = centre.x(), right = centre.x(), top = centre.y(), bottom = centre.y();
-    while (left > 0 && at(left - 1, centre.y()) == value)
+    while (left > 0 && pixelAt(image, left - 1, centre.y()) == value)
         --left;
-    while (right < width - 1 && at(right + 1, centre.y()) == value)
+    while (right < width - 1 && pixelAt(image, right + 1, centre.y()) == value)
         ++right;
-    while (top > 0 && at(centre.x(), top - 1) == value)
+    while (top > 0 && pixelAt(image, centre.x(), top - 1) == value)
         --top;
-    while (bottom < height - 1 && at(centre.x(), bottom + 1) == value)
+    while (bottom < height - 1 && pixelAt(image, centre.x(), bottom + 1) == value)
         ++bottom;
     const QRect inside(QPoint(left, top), QPoint(right, bottom));
-    if (qint64(inside.width()) * inside.height() * 2 < qint64(width) * height)
-        return {};
     for (int y = top; y <= bottom; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         if (std::any_of(line + left, line + right + 1, [value](QRgb pixel) { return pixel != value; }))
             return {};
     }
-    return inside;
+    return {inside, {}, value};
+}
+
+// The commonest value of the centre's row and column (a face's colour
+// around its picture and words), inside its edges, where lines mostly of
+// other values are taken off, and the box of everything else there.
+Split faceAndBox(const QImage& image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<QRgb> cross;
+    cross.reserve(size_t(width + height));
+    for (int x = 0; x < width; ++x)
+        cross.push_back(pixelAt(image, x, height / 2));
+    for (int y = 0; y < height; ++y)
+        cross.push_back(pixelAt(image, width / 2, y));
+    std::sort(cross.begin(), cross.end());
+    QRgb value = cross.front();
+    qsizetype most = 0;
+    for (auto run = cross.begin(); run != cross.end();) {
+        const auto end = std::upper_bound(run, cross.end(), *run);
+        if (end - run > most) {
+            most = end - run;
+            value = *run;
+        }
+        run = end;
+    }
+    if (!plainValue(value))
+        return {};
+    // Edges: within a quarter of the look from each side, the lines mostly
+    // of other values and all those outside them.
+    const auto isOther = [value](QRgb pixel) { return pixel != value; };
+    std::vector<int> rowOthers(size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        rowOthers[size_t(y)] = int(std::count_if(line, line + width, isOther));
+    }
+    const auto edge = [](const std::vector<int>& others, int across, int from, int to) {
+        const int reach = (to - from + 1) / 4;
+        int first = from, last = to;
+        for (int i = from; i < from + reach; ++i)
+            if (others[size_t(i)] * 2 > across)
+                first = i + 1;
+        for (int i = to; i > to - reach; --i)
+            if (others[size_t(i)] * 2 > across)
+                last = i - 1;
+        return std::pair(first, last);
+    };
+    const auto [top, bottom] = edge(rowOthers, width, 0, height - 1);
+    std::vector<int> columnOthers(size_t(width), 0);
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            columnOthers[size_t(x)] += isOther(line[x]);
+    }
+    const auto [left, right] = edge(columnOthers, bottom - top + 1, 0, width - 1);
+    const QRect within(QPoint(left, top), QPoint(right, bottom));
+    QRect box;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb* first = std::find_if(line + left, line + right + 1, isOther);
+        if (first == line + right + 1)
+            continue;
+        const QRgb* last =
+            std::find_if(std::make_reverse_iterator(line + right + 1), std::make_reverse_iterator(first), isOther).base();
+        box |= QRect(int(first - line), y, int(last - first), 1);
+    }
+    return {within, box, value};
+}
+
+// The better of the two, where it leaves at least a quarter of the look to a
+// fill.
+Split splitLook(const QImage& image)
+{
+    if (image.depth() != 32 || image.width() < 8 || image.height() < 8)
+        return {};
+    const Split inside = sameInside(image);
+    const Split face = faceAndBox(image);
+    const Split& best = face.filled() > inside.filled() ? face : inside;
+    return best.filled() * 4 >= area(image.rect()) ? best : Split();
 }
 
 bool samePixels(const QImage& a, const QImage& b)
@@ -249,10 +339,10 @@ void Drawing::drawLook(QPainter& painter, const QPointF& at, QSize size, const Q
             qCDebug(lcDrawing, "kept looks: %lld of %lld MiB", mib, qint64(looks_.maxCost() >> 20));
         }
     }
-    // Copied as drawn: the colour inside is filled where the copy would lay
+    // Copied as drawn: the one colour is filled where the copy would lay
     // that colour over what is there, which another opacity or way of
     // composing would not.
-    if (!look->inside.isEmpty()
+    if (!look->fills.isEmpty()
         && (painter.opacity() < 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)) {
         drawHere();
         return;
@@ -264,37 +354,50 @@ void Drawing::drawLook(QPainter& painter, const QPointF& at, QSize size, const Q
             return;
         }
     }
-    if (!look->inside.isEmpty() && look->insideColour.alpha() > 0)
-        fillAtDevicePixels(painter, logical.map(cell + QPointF(look->inside.topLeft())),
-                           QRect(QPoint(), look->inside.size()), ratio, look->insideColour);
+    if (look->fillColour.alpha() > 0)
+        for (const QRect& fill : look->fills)
+            fillAtDevicePixels(painter, logical.map(cell + QPointF(fill.topLeft())), QRect(QPoint(), fill.size()),
+                               ratio, look->fillColour);
 }
 
 Drawing::Look* Drawing::keptLook(const QPixmap& made, bool visit)
 {
     auto* look = new Look{{}, {}, {}, visit};
     const QImage image = made.toImage();
-    const QRect inside = sameInside(image);
-    if (inside.isEmpty()) {
+    const Split split = splitLook(image);
+    if (split.within.isEmpty()) {
         look->parts.append({QPoint(), made});
         return look;
     }
-    look->inside = inside;
-    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(inside.top()));
-    look->insideColour = QColor::fromRgba(row[inside.left()]);
+    look->fillColour = QColor::fromRgba(split.value);
+    const QRect& within = split.within;
+    const QRect& box = split.box;
+    if (box.isEmpty()) {
+        look->fills = {within};
+    } else {
+        look->fills = {
+            QRect(within.left(), within.top(), within.width(), box.top() - within.top()),        // above the box
+            QRect(within.left(), box.bottom() + 1, within.width(), within.bottom() - box.bottom()), // below
+            QRect(within.left(), box.top(), box.left() - within.left(), box.height()),        // left
+            QRect(box.right() + 1, box.top(), within.right() - box.right(), box.height()),    // right
+        };
+        look->fills.removeIf([](const QRect& fill) { return fill.isEmpty(); });
+    }
     const int width = made.width();
     const int height = made.height();
-    const QRect edges[] = {
-        QRect(0, 0, width, inside.top()),                                              // above
-        QRect(0, inside.bottom() + 1, width, height - inside.bottom() - 1),            // below
-        QRect(0, inside.top(), inside.left(), inside.height()),                        // left
-        QRect(inside.right() + 1, inside.top(), width - inside.right() - 1, inside.height()), // right
+    const QRect kept[] = {
+        QRect(0, 0, width, within.top()),                                              // above
+        QRect(0, within.bottom() + 1, width, height - within.bottom() - 1),            // below
+        QRect(0, within.top(), within.left(), within.height()),                        // left
+        QRect(within.right() + 1, within.top(), width - within.right() - 1, within.height()), // right
+        box,
     };
-    for (const QRect& edge : edges) {
-        if (edge.isEmpty())
+    for (const QRect& rect : kept) {
+        if (rect.isEmpty())
             continue;
-        QPixmap part = made.copy(edge);
+        QPixmap part = made.copy(rect);
         part.setDevicePixelRatio(made.devicePixelRatio());
-        look->parts.append({edge.topLeft(), part});
+        look->parts.append({rect.topLeft(), part});
     }
     return look;
 }

@@ -149,16 +149,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A look is kept whole, or, where it is one colour inside its edges (a
-    // frame, a panel), as its edges and that colour.
+    // A look is kept whole, or, where it is mostly one colour inside its
+    // edges (a frame, a panel, a button's face around its picture and
+    // words, a caption on its ground), as the rest and that colour.
     struct Look {
         struct Part {
             QPoint at; // device pixels from the look's corner
             QPixmap pixels;
         };
         QList<Part> parts;
-        QRect inside;       // device pixels; empty where kept whole
-        QColor insideColour; // opaque, or transparent (nothing to draw)
+        QList<QRect> fills; // device pixels of the one colour; none where kept whole
+        QColor fillColour;  // opaque, or transparent (nothing to draw)
         bool visit;         // kept outside the drawing ahead
     };
     static Look* keptLook(const QPixmap& made, bool visit);

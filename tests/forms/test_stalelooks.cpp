@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTest>
+#include <qdrawutil.h>
 #include <functional>
 #include <vector>
 #include <gtest/gtest.h>
@@ -320,4 +321,58 @@ TEST(StaleLooks, AFrameIsKeptAsItsEdgesWithTheSamePixels)
     EXPECT_EQ(drawn(keeping), inPlace) << "copied";
     EXPECT_EQ(keeping.lookCount(), 1);
     EXPECT_LT(keeping.lookBytes(), qint64(size.width() * ratio * size.height() * ratio * 4) / 3);
+}
+
+// A face around a picture and a word, and a word on nothing: what is not the
+// one colour is kept with the edges, and that colour filled or left, at a
+// place that falls within a device pixel.
+TEST(StaleLooks, ALookMostlyOfOneColourIsKeptAsTheRestWithTheSamePixels)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    const QSize size(200, 100);
+    struct Case {
+        const char* name;
+        QColor ground;
+        std::function<void(QPainter&)> draw;
+    };
+    const Case cases[] = {
+        {"face", QColor(255, 192, 255),
+         [](QPainter& p) {
+             QPalette palette;
+             palette.setColor(QPalette::Button, QColor(255, 192, 255));
+             const QBrush face = palette.brush(QPalette::Button);
+             qDrawWinButton(&p, QRect(0, 0, 200, 100), palette, false, &face);
+             p.fillRect(QRectF(80.5, 20.25, 40, 40), Qt::darkBlue); // a picture
+             p.fillRect(QRectF(90, 30, 20, 20), Qt::yellow);
+             p.drawText(QRectF(70, 65, 60, 20), Qt::AlignCenter, QStringLiteral("OK"));
+         }},
+        {"word on nothing", QColor(),
+         [](QPainter& p) {
+             p.setPen(QColor(40, 40, 160, 200));
+             p.drawText(QRectF(60, 40, 80, 20), Qt::AlignCenter, QStringLiteral("語 word"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawn = [&](forms::Drawing& drawing) {
+            QImage device((QSizeF(220, 120) * ratio).toSize(), QImage::Format_RGB32);
+            device.setDevicePixelRatio(ratio);
+            // A look lies on its ground; one on nothing, on stripes that show
+            // through where it is empty.
+            device.fill(c.ground.isValid() ? c.ground : QColor(Qt::white));
+            QPainter painter(&device);
+            for (int y = 0; y < 120 && !c.ground.isValid(); y += 6)
+                painter.fillRect(QRectF(0, y, 220, 3), QColor(200, 240, 200));
+            drawing.drawLook(painter, QPointF(3.3, 5.6), size, c.ground, forms::LookKey(c.name),
+                             forms::Drawing::Keeping::FromFirstDrawing, c.draw);
+            return device;
+        };
+        forms::Drawing keeping;
+        forms::Drawing keepingNothing(0);
+        const QImage inPlace = drawn(keepingNothing);
+        EXPECT_EQ(drawn(keeping), inPlace);
+        EXPECT_EQ(drawn(keeping), inPlace) << "copied";
+        EXPECT_EQ(keeping.lookCount(), 1);
+        EXPECT_LT(keeping.lookBytes(), qint64(size.width() * ratio * size.height() * ratio * 4) / 3);
+    }
 }
