@@ -75,6 +75,15 @@ void DrawingArea::clearCanvas(QSize size)
     blankIn_ = back;
 }
 
+const QImage& DrawingArea::canvas() const
+{
+    if (canvas_.isNull()) {
+        canvas_ = blankCanvas(contentsRect().size());
+        blankIn_ = palette().color(backgroundRole());
+    }
+    return canvas_;
+}
+
 void DrawingArea::setPicture(const QPixmap& picture)
 {
     picture_ = picture;
@@ -109,6 +118,7 @@ void DrawingArea::setPicture(const QPixmap& picture)
 
 void DrawingArea::draw(const Tick& tick)
 {
+    canvas();
     drawTick(canvas_, tick);
     blankIn_ = QColor();
     update(contentsRect());
@@ -127,25 +137,28 @@ void DrawingArea::paintEvent(QPaintEvent* event)
     p.fillRect(rect(), palette().brush(backgroundRole()));
     p.setClipping(false);
     drawFrame(&p);
-    forms::drawPicture(p, inner.topLeft(), canvas_);
+    if (!canvas_.isNull())
+        forms::drawPicture(p, inner.topLeft(), canvas_);
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     // Placed or sized by the form: the canvas follows, keeping what it holds.
+    // A blank one is made when it is first needed.
     const QSize inner = contentsRect().size();
-    if (canvas_.deviceIndependentSize().toSize() == inner)
+    if (canvas_.isNull() || canvas_.deviceIndependentSize().toSize() == inner)
         return;
-    const QColor back = palette().color(backgroundRole());
-    const bool blank = canvas_.isNull() || blankIn_ == back;
-    QImage grown = blankCanvas(inner);
-    if (!canvas_.isNull()) {
-        QPainter p(&grown);
-        p.drawImage(0, 0, canvas_);
+    if (blankIn_ == palette().color(backgroundRole())) {
+        canvas_ = QImage();
+        return;
     }
+    QImage grown = blankCanvas(inner);
+    QPainter p(&grown);
+    p.drawImage(0, 0, canvas_);
+    p.end();
     canvas_ = grown;
-    blankIn_ = blank ? back : QColor();
+    blankIn_ = QColor();
 }
 
 } // namespace lucky

@@ -29,7 +29,7 @@ public:
     void setPicture(const QPixmap& picture);
 
     // What the inner area shows: the picture with everything drawn over it.
-    const QImage& canvas() const { return canvas_; }
+    const QImage& canvas() const;
 
     void draw(const Tick& tick);
 
@@ -45,9 +45,11 @@ private:
     void clearCanvas(QSize size);
 
     QPixmap picture_;
-    QImage canvas_;
+    // Null while the inner area is blank and nothing has asked for it: a
+    // screen drawn ahead shows a blank area without holding its pixels.
+    mutable QImage canvas_;
     // The colour the canvas holds alone, if it holds nothing else.
-    QColor blankIn_;
+    mutable QColor blankIn_;
 };
 
 } // namespace lucky
