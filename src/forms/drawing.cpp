@@ -154,6 +154,20 @@ Split splitLook(const QImage& image)
     return best.filled() * 4 >= area(image.rect()) ? best : Split();
 }
 
+// The parts of `outer` outside `inner`, which lies within it: above it,
+// below it, left and right of it.
+QList<QRect> around(const QRect& outer, const QRect& inner)
+{
+    QList<QRect> parts = {
+        QRect(outer.left(), outer.top(), outer.width(), inner.top() - outer.top()),
+        QRect(outer.left(), inner.bottom() + 1, outer.width(), outer.bottom() - inner.bottom()),
+        QRect(outer.left(), inner.top(), inner.left() - outer.left(), inner.height()),
+        QRect(inner.right() + 1, inner.top(), outer.right() - inner.right(), inner.height()),
+    };
+    parts.removeIf([](const QRect& part) { return part.isEmpty(); });
+    return parts;
+}
+
 bool samePixels(const QImage& a, const QImage& b)
 {
     if (a.cacheKey() == b.cacheKey())
@@ -370,31 +384,11 @@ Drawing::Look* Drawing::keptLook(const QPixmap& made, bool visit)
         return look;
     }
     look->fillColour = QColor::fromRgba(split.value);
-    const QRect& within = split.within;
-    const QRect& box = split.box;
-    if (box.isEmpty()) {
-        look->fills = {within};
-    } else {
-        look->fills = {
-            QRect(within.left(), within.top(), within.width(), box.top() - within.top()),        // above the box
-            QRect(within.left(), box.bottom() + 1, within.width(), within.bottom() - box.bottom()), // below
-            QRect(within.left(), box.top(), box.left() - within.left(), box.height()),        // left
-            QRect(box.right() + 1, box.top(), within.right() - box.right(), box.height()),    // right
-        };
-        look->fills.removeIf([](const QRect& fill) { return fill.isEmpty(); });
-    }
-    const int width = made.width();
-    const int height = made.height();
-    const QRect kept[] = {
-        QRect(0, 0, width, within.top()),                                              // above
-        QRect(0, within.bottom() + 1, width, height - within.bottom() - 1),            // below
-        QRect(0, within.top(), within.left(), within.height()),                        // left
-        QRect(within.right() + 1, within.top(), width - within.right() - 1, within.height()), // right
-        box,
-    };
+    look->fills = split.box.isEmpty() ? QList<QRect>{split.within} : around(split.within, split.box);
+    QList<QRect> kept = around(made.rect(), split.within);
+    if (!split.box.isEmpty())
+        kept.append(split.box);
     for (const QRect& rect : kept) {
-        if (rect.isEmpty())
-            continue;
         QPixmap part = made.copy(rect);
         part.setDevicePixelRatio(made.devicePixelRatio());
         look->parts.append({rect.topLeft(), part});
