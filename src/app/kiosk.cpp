@@ -238,7 +238,7 @@ void KioskWindow::layOut()
         form_->move(formPlace(form_->size()));
     countdown_->setGeometry(rect());
     if (takeHome_)
-        takeHome_->layOut();
+        takeHome_->layOut(shownPart());
 }
 
 void KioskWindow::paintEvent(QPaintEvent* event)

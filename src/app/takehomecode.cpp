@@ -82,8 +82,9 @@ void TakeHomeCode::forget()
     hide();
 }
 
-void TakeHomeCode::layOut()
+void TakeHomeCode::layOut(const QRect& shown)
 {
+    shown_ = shown;
     if (result_)
         build();
 }
@@ -91,10 +92,11 @@ void TakeHomeCode::layOut()
 void TakeHomeCode::build()
 {
     const double ratio = kiosk_->devicePixelRatioF();
-    const QSize pixels(int(std::lround(kiosk_->width() * ratio)), int(std::lround(kiosk_->height() * ratio)));
+    const QRect within = shown_.isEmpty() ? kiosk_->rect() : shown_;
+    const QSize pixels(int(std::lround(within.width() * ratio)), int(std::lround(within.height() * ratio)));
     KioskFit fit;
     fit.factor = ratio;
-    fit.area = kiosk_->size();
+    fit.area = within.size();
     const TakeHomeRoom room = takeHomeRoom(pixels, fit);
     const advice::TakeHomeText text = advice::takeHomeText(*result_, template_, room.largestVersion);
     const QImage modules = encodeQr(text.segments, text.version);
@@ -107,6 +109,10 @@ void TakeHomeCode::build()
         hide();
         return;
     }
+    // From the shown part's corner to the window's, on a whole device pixel.
+    const QPoint corner = (QPointF(within.topLeft()) * ratio).toPoint();
+    place_.code.translate(corner);
+    place_.caption.translate(corner);
     text_ = text.text;
     picture_ = modules.scaled(modules.size() * place_.module, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     picture_.setDevicePixelRatio(ratio);

@@ -23,8 +23,10 @@ public:
     // An empty template: the code holds plain text.
     TakeHomeCode(QWidget* kiosk, advice::ResultBoard& board, QString urlTemplate);
 
-    // Places the code again once the kiosk window's size or ratio changed.
-    void layOut();
+    // Places the code again once the kiosk window's size or ratio changed,
+    // beside the screen within `shown`: the part of the window (in its own
+    // coordinates) that the display shows.
+    void layOut(const QRect& shown);
 
     // What the code on show holds; empty when none is on show.
     QString text() const { return isVisible() ? text_ : QString(); }
@@ -43,6 +45,7 @@ private:
     void build();
 
     QWidget* kiosk_;
+    QRect shown_; // empty: all of the window
     QString template_;
     std::optional<advice::Result> result_;
     QString text_;

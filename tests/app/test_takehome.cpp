@@ -185,6 +185,28 @@ TEST_F(TakeHome, NoCodeWhereTheDisplayLeavesNoRoom)
     EXPECT_GE(code()->place().code.left(), (navigator().current()->x() + navigator().current()->width()) * ratio);
 }
 
+// A window manager that leaves part of the window off the display: the code
+// lies beside the screen, within what the display shows.
+TEST_F(TakeHome, TheCodeLiesWithinWhatTheDisplayShows)
+{
+    start(true);
+    testutil::open(ScreenId::Charactor);
+    click(QStringLiteral("Command4"));
+    const QRect display = window->screen()->geometry();
+    const double ratio = window->devicePixelRatioF();
+    for (const QPoint by : {QPoint(60, 0), QPoint(-60, 0), QPoint(0, 40)}) {
+        SCOPED_TRACE(by.x() + by.y());
+        window->move(display.topLeft() + by);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shown().isEmpty());
+        const QRect part = window->geometry().intersected(display).translated(-window->geometry().topLeft());
+        const QRectF visible(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio);
+        const app::TakeHomePlace place = code()->place();
+        EXPECT_TRUE(visible.contains(QRectF(place.code.united(place.caption))));
+        EXPECT_GE(place.code.left(), (navigator().current()->x() + navigator().current()->width()) * ratio);
+    }
+}
+
 TEST_F(TakeHome, AnAddressWithTheResultFilledIn)
 {
     start(true, QStringLiteral("https://shop.example/kaori?m={method}&b={bases}&p={perfumes}"));
