@@ -335,13 +335,20 @@ void KioskWindow::checkDisplay()
     // it than the screens were scaled for: they would be cut. Starting again
     // fits them to what is shown, unless that is the whole display, which
     // they were fitted to already; after such a start they fit, unless the
-    // window is left less again.
+    // window is left less again. Fitted to less, they fill the whole display
+    // again once it is granted.
     const QRect shown = shownPart();
-    if (shown.width() >= LargestScreen.width() && shown.height() >= LargestScreen.height())
-        return;
     const double ratio = devicePixelRatioF();
     const QSize shownPixels(qRound(shown.width() * ratio), qRound(shown.height() * ratio));
-    if (shownPixels.width() >= pixels.width() - 1 && shownPixels.height() >= pixels.height() - 1)
+    if (shownPixels.width() >= pixels.width() - 1 && shownPixels.height() >= pixels.height() - 1) {
+        if (settings_.fittedWithin.isEmpty())
+            return;
+        qCInfo(lcCounter, "the window shows the whole display now: starting again to fit it");
+        fitWithin_ = {};
+        startAgain();
+        return;
+    }
+    if (shown.width() >= LargestScreen.width() && shown.height() >= LargestScreen.height())
         return;
     fitWithin_ = shownPixels;
     qCInfo(lcCounter, "the window shows %d x %d of the display: starting again to fit that", fitWithin_.width(),

@@ -46,6 +46,7 @@ public:
         std::function<void()> startAgain;    // fits a changed display; empty: ends the run, asking for a new start
         bool takeHome = false;               // a QR code beside a result (needs state)
         QString takeHomeTemplate;            // empty: the code holds plain text
+        QSize fittedWithin;                  // device pixels the screens were fitted to at this start; empty: the whole display
     };
 
     // Takes over where the navigator shows screens, until destroyed.

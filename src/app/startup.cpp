@@ -280,6 +280,8 @@ int run(int argc, char* argv[], StartTuning tuning)
             settings.screenName = options.screen;
             settings.takeHome = options.takeHome;
             settings.takeHomeTemplate = options.takeHomeTemplate;
+            if (startedAgain)
+                settings.fittedWithin = fitWithin;
             kiosk = std::make_unique<KioskWindow>(std::move(settings), displayNamed(options.screen));
             counter = std::make_unique<CounterSupervision>(
                 *kiosk, displayNamed(options.screen),

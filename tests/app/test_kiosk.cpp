@@ -47,11 +47,12 @@ protected:
         testutil::flushDeletes();
     }
 
-    void start(int idleSeconds)
+    void start(int idleSeconds, QSize fittedWithin = {})
     {
         window.reset();
         app::KioskWindow::Settings settings;
         settings.idleSeconds = idleSeconds;
+        settings.fittedWithin = fittedWithin;
         settings.clock = [this] { return nowMs; };
         settings.endProgram = [this] { ++ends; };
         settings.startAgain = [this] { ++startsAgain; };
@@ -161,6 +162,19 @@ TEST_F(Kiosk, AWindowLeftLessThanTheDisplayStillShowsTheWholeScreen)
     const app::KioskFit fit = app::fitToDisplay(window->fitWithin(), 1);
     EXPECT_LE(app::LargestScreen.width() * fit.factor, window->fitWithin().width() + 0.5);
     EXPECT_LE(app::LargestScreen.height() * fit.factor, window->fitWithin().height() + 0.5);
+}
+
+// Fitted to less of the display than the window now shows, the screens are
+// fitted again to the whole of it; fitted to the whole, they stay.
+TEST_F(Kiosk, ScreensFittedToLessFillTheWholeDisplayOnceGrantedIt)
+{
+    const QSize display = app::devicePixels(window->screen());
+    displaysSettled();
+    EXPECT_EQ(startsAgain, 0);
+    start(90, display * 2 / 3);
+    displaysSettled();
+    EXPECT_EQ(startsAgain, 1);
+    EXPECT_TRUE(window->fitWithin().isEmpty()) << "the next start fits the whole display";
 }
 
 // The surround is the kiosk's own: each screen keeps the colours it has in a
