@@ -23,7 +23,13 @@ files_before=$(cd "$scratch" && find home runtime records | sort)
 pids="$pid $pids"
 find_window || fail "the kiosk did not open: $(cat "$scratch/program.log")"
 xdotool windowfocus --sync "$win" key Tab space
-sleep 7 # the idle time passes: the first visit ends, and the menu is back
+# The idle time passes: the first visit ends, and the menu is back. Waited
+# for by its record, up to 30 s, so that a busy machine is given the time.
+sleep 5
+for i in $(seq 1 250); do
+  [ "$(sqlite3 "$store" "SELECT count(*) FROM visits" 2>/dev/null)" = 1 ] && break
+  sleep 0.1
+done
 xdotool windowfocus --sync "$win" key Tab
 xdotool windowfocus --sync "$win" key ctrl+alt+q
 wait_gone "$pid" || fail "Ctrl+Alt+Q did not end the kiosk"
