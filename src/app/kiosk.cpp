@@ -215,8 +215,6 @@ void KioskWindow::place(forms::Form* form)
         showFullScreen();
 }
 
-// The part of this window on its display, in the window's own coordinates:
-// all of it, unless a window manager placed it partly off the display.
 QRect KioskWindow::shownPart() const
 {
     const QScreen* display = screen();
@@ -238,7 +236,7 @@ void KioskWindow::layOut()
         form_->move(formPlace(form_->size()));
     countdown_->setGeometry(rect());
     if (takeHome_)
-        takeHome_->layOut(shownPart());
+        takeHome_->layOut();
 }
 
 void KioskWindow::paintEvent(QPaintEvent* event)

@@ -62,6 +62,11 @@ public:
     // Whether the run ended to start again on a display that changed.
     bool startAgainRequested() const { return startAgainRequested_; }
 
+    // The part of this window on its display, in the window's own
+    // coordinates: all of it, unless a window manager placed it partly off
+    // the display.
+    QRect shownPart() const;
+
     // Where a start again must fit the screens, in device pixels: the part of
     // the display this window was left with, where a window manager refused
     // it the whole display; empty: the whole display.
@@ -92,7 +97,6 @@ private:
     void place(forms::Form* form);
     void layOut();
     void windowMoved();
-    QRect shownPart() const;
     QPoint formPlace(QSize formSize) const;
     void startAgain();
     void startIdleCount();

@@ -50,7 +50,7 @@ QImage encodeQr(const QList<advice::QrSegment>& segments, int version)
     return modules;
 }
 
-TakeHomeCode::TakeHomeCode(QWidget* kiosk, advice::ResultBoard& board, QString urlTemplate)
+TakeHomeCode::TakeHomeCode(KioskWindow* kiosk, advice::ResultBoard& board, QString urlTemplate)
     : QWidget(kiosk)
     , kiosk_(kiosk)
     , template_(std::move(urlTemplate))
@@ -82,9 +82,8 @@ void TakeHomeCode::forget()
     hide();
 }
 
-void TakeHomeCode::layOut(const QRect& shown)
+void TakeHomeCode::layOut()
 {
-    shown_ = shown;
     if (result_)
         build();
 }
@@ -92,7 +91,7 @@ void TakeHomeCode::layOut(const QRect& shown)
 void TakeHomeCode::build()
 {
     const double ratio = kiosk_->devicePixelRatioF();
-    const QRect within = shown_.isEmpty() ? kiosk_->rect() : shown_;
+    const QRect within = kiosk_->shownPart();
     const QSize pixels(int(std::lround(within.width() * ratio)), int(std::lround(within.height() * ratio)));
     KioskFit fit;
     fit.factor = ratio;

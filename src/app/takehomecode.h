@@ -10,6 +10,8 @@
 
 namespace app {
 
+class KioskWindow;
+
 // The code's modules, one pixel each, with the quiet zone: dark on light.
 // Null where libqrencode fails or would need a larger version than given.
 QImage encodeQr(const QList<advice::QrSegment>& segments, int version);
@@ -21,12 +23,12 @@ class TakeHomeCode : public QWidget {
     Q_OBJECT
 public:
     // An empty template: the code holds plain text.
-    TakeHomeCode(QWidget* kiosk, advice::ResultBoard& board, QString urlTemplate);
+    TakeHomeCode(KioskWindow* kiosk, advice::ResultBoard& board, QString urlTemplate);
 
-    // Places the code again once the kiosk window's size or ratio changed,
-    // beside the screen within `shown`: the part of the window (in its own
-    // coordinates) that the display shows.
-    void layOut(const QRect& shown);
+    // Places the code again once the kiosk window's size, place or ratio
+    // changed: beside the screen, within the part of the window that the
+    // display shows.
+    void layOut();
 
     // What the code on show holds; empty when none is on show.
     QString text() const { return isVisible() ? text_ : QString(); }
@@ -44,8 +46,7 @@ private:
     void forget();
     void build();
 
-    QWidget* kiosk_;
-    QRect shown_; // empty: all of the window
+    KioskWindow* kiosk_;
     QString template_;
     std::optional<advice::Result> result_;
     QString text_;
