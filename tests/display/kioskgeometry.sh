@@ -11,7 +11,6 @@ pids=""
 trap 'kill $pids 2>/dev/null; rm -rf "$scratch"' EXIT
 status=0
 for size in 1024x768 1366x768 1920x1080 2560x1440 3840x2160 1080x1920 640x480 800x450; do
-  pids=""
   start_x "$size"
   export DISPLAY=$display
   "$program" --kiosk & pid=$!
@@ -33,9 +32,6 @@ for size in 1024x768 1366x768 1920x1080 2560x1440 3840x2160 1080x1920 640x480 80
     status=1
   fi
   # The program first, so that it ends by its signal and not by a lost display.
-  for p in $pids; do
-    kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
+  stop_all
 done
 exit $status

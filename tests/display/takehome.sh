@@ -44,7 +44,7 @@ title_is() {
 }
 start_program() { # OPTIONS...
   "$program" "$@" & pid=$!
-  pids="$pids $pid"
+  pids="$pid $pids"
   find_window || { echo "FAIL no window" >&2; exit 1; }
   title_is "ミルフォーネFrontPage"
 }
@@ -138,8 +138,7 @@ stop_program
 # room, the portrait one below the screen; at 1366 x 768 the room holds the
 # base numbers alone.
 for size in 1366x768 2560x1440 3840x2160 1080x1920; do
-  kill $pids 2>/dev/null
-  pids=""
+  stop_all
   width=${size%x*} height=${size#*x}
   layout $size
   start_x $size
@@ -157,8 +156,7 @@ for size in 1366x768 2560x1440 3840x2160 1080x1920; do
 done
 
 # An address with the result filled in, percent-encoded.
-kill $pids 2>/dev/null
-pids=""
+stop_all
 size=1920x1080 width=1920 height=1080
 layout $size
 start_x $size
@@ -174,8 +172,7 @@ stop_program
 
 # The idle return takes the code away with the result (the countdown dims
 # the display the whole time, the code too).
-kill $pids 2>/dev/null
-pids=""
+stop_all
 start_x $size
 export DISPLAY=$display
 start_kiosk --take-home --idle-seconds 5
@@ -188,8 +185,7 @@ expect_none "the code is gone after the idle return"
 stop_program
 
 # The desk program, even after a result, shows none.
-kill $pids 2>/dev/null
-pids=""
+stop_all
 "$snapshot" --layout "$scratch/desk" >/dev/null || { echo "FAIL no layout of the window" >&2; exit 1; }
 start_x 1920x1080
 export DISPLAY=$display

@@ -26,6 +26,17 @@ start_x() {
   exit 1
 }
 
+# Ends every process in "$pids" in turn, the program before its server, and
+# waits for each: a server still leaving its display can take the next one's
+# socket with it.
+stop_all() {
+  for p in $pids; do
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+  pids=""
+}
+
 # Waits up to TENTHS tenths of a second (default 100) for process PID to
 # end; fails where it is still running.
 #   wait_gone PID [TENTHS]
