@@ -214,7 +214,8 @@ TEST_F(WritesNothing, RealProgramStartedAndClosedUnderX)
     setWritable(program, false);
 
     // xvfb-run keeps its authority file in TMPDIR: the scratch folder. The
-    // program gets the checked one.
+    // program gets the checked one. Its display numbers start apart from the
+    // smoke tests', which may run beside it.
     QProcessEnvironment outer = environment;
     outer.remove(QStringLiteral("QT_QPA_PLATFORM"));
     outer.insert(QStringLiteral("TMPDIR"), root.filePath(QStringLiteral("scratch")));
@@ -225,7 +226,7 @@ TEST_F(WritesNothing, RealProgramStartedAndClosedUnderX)
     int status = -1;
     const QString out = runUnchanged(
         program, home, QStringLiteral(MIRUFONE_XVFB_RUN),
-        {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("120"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("sh"),
+        {QStringLiteral("-a"), QStringLiteral("-n"), QStringLiteral("140"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), QStringLiteral("sh"),
          QStringLiteral("-c"), script, QStringLiteral("run"), QDir(program).filePath(QStringLiteral("mirufone")),
          QStringLiteral(MIRUFONE_XCLOSE), home + QStringLiteral("/tmp")},
         outer, &status);
