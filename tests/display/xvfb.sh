@@ -2,11 +2,13 @@
 # a display number of its own, sets "$display" to ":N" and adds it to "$pids".
 # Two servers that start at the same moment can both try the same number and
 # leave one of them unreachable; a server that does not answer is started
-# again.
+# again. -noreset: by default a server resets when its last client leaves,
+# and a program that connects in that moment is refused; the tests' own
+# probes (xdotool) come and go while the program starts.
 start_x() {
   for attempt in 1 2 3; do
     : >"$scratch/displayfd"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1x24" 3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     for i in $(seq 1 100); do
       [ -s "$scratch/displayfd" ] && break
@@ -27,8 +29,7 @@ start_x() {
 }
 
 # Ends every process in "$pids" in turn, the program before its server, and
-# waits for each: a server still leaving its display can take the next one's
-# socket with it.
+# waits for each, so that the next step starts with none of them left.
 stop_all() {
   for p in $pids; do
     kill "$p" 2>/dev/null
