@@ -2,6 +2,7 @@
 
 #include "app/kioskplan.h"
 #include "advice/takehome.h"
+#include "usage/password.h"
 
 #include <QCommandLineParser>
 
@@ -65,7 +66,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
             result.message = usageError(QStringLiteral("unknown option %1; the options are --kiosk, "
                                                        "--idle-seconds N, --hide-cursor, --screen NAME, --take-home, "
                                                        "--take-home-url TEMPLATE, --usage STORE, --counter NAME, --help, --version")
-                                            .arg(asTyped(arguments, unknown.constFirst())));
+                                            .arg(usage::blankPassword(asTyped(arguments, unknown.constFirst()))));
         } else if (parser.errorText().contains(QLatin1String("idle-seconds"))) {
             result.message = usageError(IdleAccepts + QStringLiteral(", and needs that number"));
         } else if (parser.errorText().contains(QLatin1String("take-home-url"))) {
@@ -81,7 +82,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     if (!parser.positionalArguments().isEmpty()) {
         result.message = usageError(QStringLiteral("takes no file or other argument, not \"%1\"; see --help")
-                                        .arg(parser.positionalArguments().constFirst()));
+                                        .arg(usage::blankPassword(parser.positionalArguments().constFirst())));
         return result;
     }
     // Repeating an option with a value would leave one of the values unused.
@@ -108,7 +109,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         bool isNumber = false;
         const int seconds = text.toInt(&isNumber);
         if (!isNumber || text.trimmed() != text || (seconds != 0 && (seconds < 5 || seconds > 3600))) {
-            result.message = usageError(IdleAccepts + QStringLiteral(", not \"%1\"").arg(text));
+            result.message = usageError(IdleAccepts + QStringLiteral(", not \"%1\"").arg(usage::blankPassword(text)));
             return result;
         }
         options.idleSeconds = seconds;
@@ -124,7 +125,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(takeHomeUrl)) {
         const QString why = advice::checkTemplate(options.takeHomeTemplate);
         if (!why.isEmpty()) {
-            result.message = usageError(QStringLiteral("--take-home-url %1, not \"%2\"").arg(why, options.takeHomeTemplate));
+            result.message = usageError(QStringLiteral("--take-home-url %1, not \"%2\"").arg(why, usage::blankPassword(options.takeHomeTemplate)));
             return result;
         }
         if (advice::versionNeeded(options.takeHomeTemplate) == 0) {
@@ -198,7 +199,7 @@ QString checkScreenName(const QString& name, const QStringList& screenNames)
     if (name.isEmpty() || screenNames.contains(name))
         return {};
     return usageError(QStringLiteral("--screen: no display named \"%1\"; the displays are %2")
-                          .arg(name, listed(screenNames)));
+                          .arg(usage::blankPassword(name), listed(screenNames)));
 }
 
 QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskFit& fit)

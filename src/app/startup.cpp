@@ -190,7 +190,7 @@ static std::unique_ptr<VisitRecorder> startVisitRecords(const Options& options, 
     const usage::ParsedAddress parsed = usage::parseStoreAddress(options.usage);
     if (!parsed.address) {
         print(stderr, QStringLiteral("mirufone: visit records: --usage %1: %2; the counter runs on without records\n")
-                          .arg(options.usage, parsed.error));
+                          .arg(parsed.shown, parsed.error));
         return nullptr;
     }
     VisitRecorder::Settings settings;

@@ -1,5 +1,6 @@
 #include "usage/store.h"
 
+#include "usage/password.h"
 #include "usage/schema.h"
 
 #include <QDir>
@@ -99,17 +100,6 @@ QString createTables(QSqlDatabase& db)
     return error;
 }
 
-// "user:secret@host" or even "user:@host": a password was meant.
-bool userInfoHasColon(const QString& address)
-{
-    QString authority = address.mid(address.indexOf(QLatin1String("://")) + 3);
-    const qsizetype end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
-    if (end >= 0)
-        authority.truncate(end);
-    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
-    return at >= 0 && authority.left(at).contains(QLatin1Char(':'));
-}
-
 } // namespace
 
 ParsedAddress parseStoreAddress(const QString& text)
@@ -121,6 +111,13 @@ ParsedAddress parseStoreAddress(const QString& text)
     };
     if (text.isEmpty())
         return refuse(QStringLiteral("no file or address given"));
+    // Before anything else: what holds a password is refused, and only the
+    // blanked form is ever shown.
+    const QString shown = blankPassword(text);
+    parsed.shown = shown;
+    if (shown != text)
+        return refuse(QStringLiteral("the address holds a password (or an '@' after the host not written %40); "
+                                     "put the password in ~/.pgpass (or the file PGPASSFILE names) instead"));
     const bool postgres = text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
     if (!postgres) {
@@ -129,7 +126,7 @@ ParsedAddress parseStoreAddress(const QString& text)
         StoreAddress address;
         address.kind = StoreAddress::Kind::File;
         address.path = QFileInfo(text).absoluteFilePath();
-        address.shown = text;
+        address.shown = shown;
         parsed.address = address;
         return parsed;
     }
@@ -138,7 +135,7 @@ ParsedAddress parseStoreAddress(const QString& text)
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return refuse(QStringLiteral("not a valid address: ") + url.errorString());
-    if (!url.password().isEmpty() || userInfoHasColon(text))
+    if (!url.password().isEmpty())
         return refuse(passwordRefused);
     if (!url.fragment().isEmpty())
         return refuse(QStringLiteral("the address has a #fragment"));
@@ -177,7 +174,7 @@ ParsedAddress parseStoreAddress(const QString& text)
     if (!std::any_of(options.cbegin(), options.cend(), [](const QString& o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
         options << QStringLiteral("connect_timeout=10");
     address.options = options.join(QLatin1Char(';'));
-    address.shown = text;
+    address.shown = shown;
     parsed.address = address;
     return parsed;
 }

@@ -25,10 +25,13 @@ struct StoreAddress {
 
 // Reads a STORE argument: a postgresql:// (or postgres://) URI, or else a
 // file path. The reason it cannot be used otherwise, such as a password in
-// the address.
+// the address; the reason never repeats the address, and `shown` is the
+// argument with any password blanked (blankPassword), the one form of it that
+// any message may show.
 struct ParsedAddress {
     std::optional<StoreAddress> address;
     QString error;
+    QString shown;
 };
 ParsedAddress parseStoreAddress(const QString& text);
 

@@ -1,5 +1,6 @@
 // The stores without a server: SQLite files, good and bad, the addresses and
 // the spool's lines.
+#include "usage/password.h"
 #include "usage/schema.h"
 #include "usage/store.h"
 
@@ -268,6 +269,50 @@ TEST(StoreAddresses, FilesAndServers)
     ASSERT_TRUE(file.address);
     EXPECT_EQ(file.address->kind, StoreAddress::Kind::File);
     EXPECT_EQ(file.address->path, QDir::current().absoluteFilePath(QStringLiteral("records/visits.sqlite")));
+}
+
+// Blanked without parsing: every form a password takes, and whatever an
+// address that cannot be parsed leaves open is blanked rather than shown.
+TEST(StoreAddresses, APasswordIsBlankedInEveryForm)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://counter:cpw@db.example:5432/shop", "postgresql://counter:***@db.example:5432/shop"},
+        {"postgres://counter:cpw@db.example/shop", "postgres://counter:***@db.example/shop"},
+        {"PostgreSQL://counter:cpw@db.example/shop", "PostgreSQL://counter:***@db.example/shop"},
+        {"postgresql://counter:@db.example/shop", "postgresql://counter:***@db.example/shop"},
+        {"postgresql://counter%3Acpw@db.example/shop", "postgresql://counter%3A***@db.example/shop"},
+        {"postgresql://counter:c%40p%2Fw@db.example/shop", "postgresql://counter:***@db.example/shop"},
+        {"postgresql://db.example/shop?password=cpw", "postgresql://db.example/shop?password=***"},
+        {"postgresql://db.example/shop?a=1&PassWord=cpw&b=2", "postgresql://db.example/shop?a=1&PassWord=***&b=2"},
+        {"postgresql://db.example/shop?pass%77ord=cpw", "postgresql://db.example/shop?pass%77ord=***"},
+        {"postgresql://db.example/shop?sslpassword=cpw", "postgresql://db.example/shop?sslpassword=***"},
+        // Cannot be parsed: a password with a space, '/', '?', '#' or '@' as it is.
+        {"postgresql://counter:c pw@db example/shop", "postgresql://counter:***@db example/shop"},
+        {"postgresql://counter:c/p?w#x@db.example/shop", "postgresql://counter:***@db.example/shop"},
+        {"postgresql://counter:c@pw@db.example/shop", "postgresql://counter:***@db.example/shop"},
+        {"postgresql:/counter:cpw@db.example/shop", "postgresql:/counter:***@db.example/shop"},
+        {"--postgresql://counter:cpw@db.example/shop", "--postgresql://counter:***@db.example/shop"},
+        {"mysql://counter:cpw@db.example/shop", "mysql://counter:***@db.example/shop"},
+        // An '@' after the host cannot be told from one in a password.
+        {"postgresql://db.example:5432/shop?user=me@corp", "postgresql://db.example:***@corp"},
+        // Nothing to blank.
+        {"postgresql://counter@db.example:5432/shop?sslmode=require", "postgresql://counter@db.example:5432/shop?sslmode=require"},
+        {"postgresql://counter:***@db.example/shop", "postgresql://counter:***@db.example/shop"},
+        {"records/a:b@c.sqlite", "records/a:b@c.sqlite"},
+        {"", ""},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(usage::blankPassword(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
+
+    // Refused, and the refusal carries the blanked form alone.
+    for (const auto& [text, shown] : cases) {
+        if (QString::fromUtf8(text) == QString::fromUtf8(shown) || QByteArray(text).startsWith("--"))
+            continue;
+        const usage::ParsedAddress parsed = usage::parseStoreAddress(QString::fromUtf8(text));
+        EXPECT_FALSE(parsed.address) << text;
+        EXPECT_EQ(parsed.shown, QString::fromUtf8(shown)) << text;
+        EXPECT_FALSE(parsed.error.contains(QLatin1String("cpw"))) << parsed.error.toStdString();
+    }
 }
 
 TEST(SpoolLines, AVisitComesBackAsItWent)

@@ -72,7 +72,7 @@ int runReport(int argc, char* argv[])
         return failLine(counted.problem);
     const Summary& summary = counted.summary;
 
-    const Heading heading{options.store, filter, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
+    const Heading heading{address.address->shown, filter, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))};
     QTextStream(stdout) << terminalText(summary, heading);
 
     QString problem;

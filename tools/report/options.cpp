@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "usage/password.h"
+
 #include <QRegularExpression>
 
 namespace report {
@@ -63,7 +65,7 @@ ParsedOptions parseArguments(const QStringList& args)
         }
         if (optionsEnded || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
             if (haveStore)
-                return refuse(QStringLiteral("more than one store: ") + arg);
+                return refuse(QStringLiteral("more than one store: ") + usage::blankPassword(arg));
             if (arg.isEmpty())
                 return refuse(QStringLiteral("empty store"));
             o.store = arg;
@@ -90,7 +92,7 @@ ParsedOptions parseArguments(const QStringList& args)
         else if (name == QLatin1String("--out"))
             seen = &haveOut;
         else
-            return refuse(QStringLiteral("unknown option ") + name);
+            return refuse(QStringLiteral("unknown option ") + usage::blankPassword(name));
         if (*seen)
             return refuse(name + QStringLiteral(" given twice"));
         *seen = true;
@@ -102,7 +104,7 @@ ParsedOptions parseArguments(const QStringList& args)
         if (name == QLatin1String("--from") || name == QLatin1String("--to")) {
             const std::optional<QDate> date = parseDate(value);
             if (!date)
-                return refuse(name + QStringLiteral(" takes a date YYYY-MM-DD, not ") + value);
+                return refuse(name + QStringLiteral(" takes a date YYYY-MM-DD, not ") + usage::blankPassword(value));
             (name == QLatin1String("--from") ? o.from : o.to) = *date;
         } else if (name == QLatin1String("--counter")) {
             if (value.isEmpty())
@@ -111,7 +113,7 @@ ParsedOptions parseArguments(const QStringList& args)
         } else {
             o.page = pageKindOf(value);
             if (o.page == PageKind::None)
-                return refuse(QStringLiteral("--out takes a file ending in .html or .pdf, not ") + value);
+                return refuse(QStringLiteral("--out takes a file ending in .html or .pdf, not ") + usage::blankPassword(value));
             o.out = value;
         }
     }
