@@ -12,9 +12,14 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QUuid>
 #include <QVariant>
+
+#include <algorithm>
+#include <iterator>
 
 namespace usage {
 namespace {
@@ -34,23 +39,101 @@ QString run(QSqlDatabase& db, const QStringList& statements)
     return {};
 }
 
-// A file that exists with something in it must be an SQLite database; an
-// empty one is as good as none.
-QString checkFile(const QString& path)
+// The files SQLite keeps beside a database while it is written.
+const QString Companions[] = {QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-shm")};
+
+bool companionBeside(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return info.dir().exists() ? QString() : QStringLiteral("its folder does not exist");
-    if (!info.isFile())
-        return QStringLiteral("it is not a file");
-    if (info.size() == 0)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("it cannot be read");
-    if (file.read(16) != QByteArray("SQLite format 3", 16))
-        return QStringLiteral("it is not an SQLite database");
-    return {};
+    return std::any_of(std::begin(Companions), std::end(Companions),
+                       [&path](const QString& suffix) { return QFileInfo::exists(path + suffix); });
+}
+
+// What an open database holds, by its tables and our mark.
+FileContents classify(QSqlDatabase& db)
+{
+    FileContents contents;
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        contents.kind = FileContents::Kind::Damaged;
+        contents.detail = lastError(tables);
+        return contents;
+    }
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    if (names.isEmpty()) {
+        contents.kind = FileContents::Kind::Empty;
+        return contents;
+    }
+    contents.kind = FileContents::Kind::Foreign;
+    if (!names.contains(MarkTable))
+        return contents;
+    QSqlQuery mark(db);
+    if (!mark.exec(QStringLiteral("SELECT schema_version FROM ") + MarkTable)) {
+        contents.kind = FileContents::Kind::Damaged;
+        contents.detail = lastError(mark);
+        return contents;
+    }
+    QList<int> versions;
+    while (mark.next())
+        versions << mark.value(0).toInt();
+    if (versions.size() != 1)
+        return contents;
+    contents.version = versions.constFirst();
+    contents.kind = contents.version == SchemaVersion ? FileContents::Kind::Ours : FileContents::Kind::OtherVersion;
+    return contents;
+}
+
+// Reads a database on a connection of its own: as the file lies, touching
+// nothing (immutable), or opened as SQLite opens any file, journals and all.
+FileContents readDatabase(const QString& path, bool asItLies)
+{
+    const QString name = QStringLiteral("mirufone-inspect-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    FileContents contents;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (asItLies) {
+            QUrl uri = QUrl::fromLocalFile(path);
+            uri.setQuery(QStringLiteral("mode=ro&immutable=1"));
+            db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(path);
+        }
+        if (db.open()) {
+            contents = classify(db);
+        } else {
+            contents.kind = FileContents::Kind::Damaged;
+            contents.detail = db.lastError().text().simplified();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return contents;
+}
+
+// Reads a copy of the file with its -wal or -journal, which SQLite may
+// replay or roll back: the copy is ours to change.
+FileContents readCopy(const QString& path)
+{
+    FileContents contents;
+    contents.kind = FileContents::Kind::Unreadable;
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        contents.detail = QStringLiteral("no folder for a copy");
+        return contents;
+    }
+    const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+        if (!suffix.isEmpty() && !QFileInfo::exists(path + suffix))
+            continue;
+        if (!QFile::copy(path + suffix, copy + suffix)
+            || !QFile::setPermissions(copy + suffix, QFile::ReadOwner | QFile::WriteOwner)) {
+            contents.detail = QStringLiteral("it could not be copied to be read");
+            return contents;
+        }
+    }
+    return readDatabase(copy, false);
 }
 
 // Whether the open database holds our tables, none of anyone's, or another's.
@@ -101,6 +184,46 @@ QString createTables(QSqlDatabase& db)
 }
 
 } // namespace
+
+FileContents inspectFile(const QString& path)
+{
+    FileContents contents;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        // SQLite would take a journal left without its file for its own.
+        contents.kind = companionBeside(path) ? FileContents::Kind::EmptyInUse : FileContents::Kind::Missing;
+        return contents;
+    }
+    if (!info.isFile()) {
+        contents.kind = FileContents::Kind::NotFile;
+        return contents;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.kind = FileContents::Kind::Unreadable;
+        return contents;
+    }
+    const QByteArray head = file.read(16);
+    file.close();
+    if (head.isEmpty()) {
+        contents.kind = companionBeside(path) ? FileContents::Kind::EmptyInUse : FileContents::Kind::Empty;
+        return contents;
+    }
+    if (head != QByteArray("SQLite format 3", 16)) {
+        contents.kind = FileContents::Kind::NotDatabase;
+        return contents;
+    }
+    // Our mark is in the file itself from the store's creation on, before
+    // any visit, so our own store shows it however its -wal stands.
+    contents = readDatabase(path, true);
+    if (contents.kind == FileContents::Kind::Ours || contents.kind == FileContents::Kind::OtherVersion)
+        return contents;
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal")))
+        contents = readCopy(path);
+    if (contents.kind == FileContents::Kind::Empty && companionBeside(path))
+        contents.kind = FileContents::Kind::EmptyInUse;
+    return contents;
+}
 
 ParsedAddress parseStoreAddress(const QString& text)
 {
@@ -197,14 +320,38 @@ QSqlDatabase connectionTo(const StoreAddress& address, const QString& name)
     return db;
 }
 
-QString openStore(QSqlDatabase& db, const StoreAddress& address)
+QString openStore(QSqlDatabase& db, const StoreAddress& address, QString* note)
 {
     if (!db.isValid())
         return QStringLiteral("the database driver is not installed");
     if (address.kind == StoreAddress::Kind::File) {
-        const QString why = checkFile(address.path);
-        if (!why.isEmpty())
-            return why;
+        const FileContents contents = inspectFile(address.path);
+        switch (contents.kind) {
+        case FileContents::Kind::Missing:
+            if (!QFileInfo(address.path).dir().exists())
+                return QStringLiteral("its folder does not exist");
+            break;
+        case FileContents::Kind::NotFile:
+            return QStringLiteral("it is not a file");
+        case FileContents::Kind::Unreadable:
+            return contents.detail.isEmpty() ? QStringLiteral("it cannot be read") : QStringLiteral("it cannot be read: ") + contents.detail;
+        case FileContents::Kind::NotDatabase:
+            return QStringLiteral("it is not an SQLite database");
+        case FileContents::Kind::Damaged:
+            return QStringLiteral("it is damaged or not a database (%1)").arg(contents.detail);
+        case FileContents::Kind::EmptyInUse:
+            return QStringLiteral("it holds no records, but a journal lies beside it: another program writes it, or was cut off writing it");
+        case FileContents::Kind::Foreign:
+            return QStringLiteral("it holds another program's data");
+        case FileContents::Kind::OtherVersion:
+            return QStringLiteral("its records are of another version");
+        case FileContents::Kind::Empty:
+            if (note)
+                *note = QStringLiteral("the file was empty; it is taken as a new store");
+            break;
+        case FileContents::Kind::Ours:
+            break;
+        }
     }
     if (!db.open())
         return db.lastError().text().simplified();

@@ -35,6 +35,32 @@ struct ParsedAddress {
 };
 ParsedAddress parseStoreAddress(const QString& text);
 
+// What an SQLite file holds, found without changing a byte of it or of the
+// -wal, -shm and -journal files beside it: SQLite reads the file as it lies
+// (immutable, read-only), so that another program's journal is neither
+// replayed nor rolled back. Where a journal lies beside a file that does not
+// show our mark by itself (a store created with its tables in the -wal, a
+// transaction cut off), a copy of the file and its journal, in a folder of
+// our own, is opened and recovered instead.
+struct FileContents {
+    enum class Kind {
+        Missing,      // no file
+        NotFile,      // a folder or the like
+        Unreadable,   // it cannot be read
+        NotDatabase,  // something other than an SQLite database
+        Damaged,      // SQLite cannot read it
+        Empty,        // no bytes, or a database without any table, and no journal beside it
+        EmptyInUse,   // no table, but a journal beside it: another program is writing it, or was
+        Foreign,      // tables that are not ours, or our mark without its one row
+        OtherVersion, // our mark, of another version
+        Ours,         // our mark, of this version
+    };
+    Kind kind = Kind::Missing;
+    int version = 0;  // of our mark, where there is one
+    QString detail;   // SQLite's words, where it could not read the file
+};
+FileContents inspectFile(const QString& path);
+
 // A connection of the calling thread to the store, not yet open. Remove it
 // with QSqlDatabase::removeDatabase(name) once every copy is gone.
 QSqlDatabase connectionTo(const StoreAddress& address, const QString& name);
@@ -42,8 +68,11 @@ QSqlDatabase connectionTo(const StoreAddress& address, const QString& name);
 // Opens the connection and makes sure the store is ours: an empty one gets
 // the tables; one with our mark and version is used as it is; anything else
 // (another program's data, a damaged or foreign file, another version) is
-// left untouched. Empty on success, else why not, in one line.
-QString openStore(QSqlDatabase& db, const StoreAddress& address);
+// left untouched, with its journals: an SQLite file is inspected
+// (inspectFile) before it is opened for writing. Empty on success, else why
+// not, in one line. `note`, where given, gets what the log should say of a
+// store that opened: an existing empty file taken as a new store.
+QString openStore(QSqlDatabase& db, const StoreAddress& address, QString* note = nullptr);
 
 // Writes one visit in one transaction; a visit whose id is stored already is
 // left as it is. `inside` runs before the commit (tests stop the program

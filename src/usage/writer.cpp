@@ -135,9 +135,12 @@ public:
         QObject::connect(retry_, &QTimer::timeout, this, [this] { forward(); });
         store_ = connectionTo(address_, storeName_);
         if (address_.kind == StoreAddress::Kind::File) {
-            const QString why = openStore(store_, address_);
+            QString note;
+            const QString why = openStore(store_, address_, &note);
             if (!why.isEmpty())
                 giveUp(address_.shown, why);
+            else if (!note.isEmpty())
+                qCInfo(lcUsage).noquote() << QStringLiteral("visit records: %1: %2").arg(address_.shown, note);
             return;
         }
         const QString spool = VisitWriter::spoolPath(settings_.spoolFolder, address_);

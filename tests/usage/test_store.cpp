@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -169,6 +170,12 @@ TEST(SqliteStore, WhatIsNotOursIsLeftAlone)
          },
          ""},
         {"a folder", [](const QString& p) { QDir().mkpath(p); }, "not a file"},
+        {"an empty file with another program's journal beside it",
+         [&](const QString& p) {
+             write(p, QByteArray());
+             write(p + QStringLiteral("-journal"), QByteArray(512, '\x17'));
+         },
+         "a journal lies beside it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +206,43 @@ TEST(SqliteStore, WhatIsNotOursIsLeftAlone)
         EXPECT_FALSE(QFile::exists(readOnly.path));
         QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+// A store whose tables are still in its -wal (another of our programs has it
+// open and has not checkpointed) is known as ours from a copy; nothing beside
+// it changes.
+TEST(SqliteStore, OursIsKnownByWhatItsWalHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("visits.sqlite"));
+    Connection writer(fileAt(path));
+    ASSERT_TRUE(writer.db().open());
+    QSqlQuery query(writer.db());
+    for (const QString& statement : QStringList{QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA wal_autocheckpoint=0")}
+             + usage::schemaStatements() + QStringList{QStringLiteral("INSERT INTO mirufone_usage VALUES (1)")})
+        ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    auto files = [&dir] {
+        QStringList all;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            all << name + QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(bytesOf(dir.filePath(name)), QCryptographicHash::Sha256).toHex());
+        return all;
+    };
+    const QStringList before = files();
+    const usage::FileContents contents = usage::inspectFile(path);
+    EXPECT_EQ(contents.kind, usage::FileContents::Kind::Ours) << contents.detail.toStdString();
+    EXPECT_EQ(files(), before);
+
+    // The same with no table yet: someone else's file in the making.
+    QTemporaryDir other;
+    const QString started = other.filePath(QStringLiteral("visits.sqlite"));
+    Connection maker(fileAt(started));
+    ASSERT_TRUE(maker.db().open());
+    QSqlQuery make(maker.db());
+    ASSERT_TRUE(make.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+    ASSERT_TRUE(make.exec(QStringLiteral("PRAGMA user_version=7")));
+    ASSERT_TRUE(QFileInfo::exists(started + QStringLiteral("-wal")));
+    EXPECT_EQ(usage::inspectFile(started).kind, usage::FileContents::Kind::EmptyInUse);
 }
 
 // Killed between a visit's rows and its commit: the file opens whole, with

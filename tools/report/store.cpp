@@ -59,6 +59,35 @@ QString checkMark(const QSqlDatabase& db, const StoreAddress& address)
     return QString();
 }
 
+// Why a file, as inspected, is not ours to read, or empty when it is. A store
+// of another version is read far enough to say which.
+QString problemOf(const usage::FileContents& contents, const QString& path)
+{
+    using Kind = usage::FileContents::Kind;
+    switch (contents.kind) {
+    case Kind::Missing:
+        return QStringLiteral("no such file: ") + path;
+    case Kind::NotFile:
+        return QStringLiteral("not a file: ") + path;
+    case Kind::Unreadable:
+        return QStringLiteral("cannot read the file: ") + path;
+    case Kind::NotDatabase:
+    case Kind::Damaged:
+        return QStringLiteral("damaged or not an SQLite database: ") + path;
+    case Kind::Empty:
+    case Kind::EmptyInUse:
+    case Kind::Foreign:
+        return QStringLiteral("not a store of visit records: ") + path;
+    case Kind::OtherVersion:
+        return QStringLiteral("the store's records are of schema version %1; this report reads version %2")
+            .arg(contents.version)
+            .arg(usage::SchemaVersion);
+    case Kind::Ours:
+        break;
+    }
+    return QString();
+}
+
 // Adds the connection and opens it; why it is not a store of ours to read,
 // or empty when it is.
 QString connect(const StoreAddress& address, const QString& connectionName, bool unchanging)
@@ -110,6 +139,12 @@ OpenedStore openStore(const StoreAddress& address, const QString& connectionName
             return fail(connectionName, QStringLiteral("not a file: ") + address.path);
         if (!file.isReadable())
             return fail(connectionName, QStringLiteral("cannot read the file: ") + address.path);
+        // Known to be ours before SQLite opens it the ordinary way, which
+        // could replay or roll back another program's journal.
+        const usage::FileContents contents = usage::inspectFile(address.path);
+        const QString problem = problemOf(contents, address.path);
+        if (!problem.isEmpty())
+            return fail(connectionName, problem);
     }
 
     // The handle goes out of scope before a failed connection is removed.
