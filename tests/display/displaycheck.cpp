@@ -13,6 +13,8 @@
 //                        is the whole display
 //   --idle-return        open the lucky draw, then wait for the menu
 //   --open-lucky         open the lucky draw and leave it open
+//   --menu-only          only wait for the menu: for a display that takes
+//                        no input from the tests
 //   --save FILE          only take the display's picture into FILE (PNG),
 //                        for a test that reads it itself
 // Input goes to $DISPLAY through xdotool in either case.
@@ -358,6 +360,7 @@ int main(int argc, char* argv[])
     bool wayland = false;
     bool idleReturn = false;
     bool openLucky = false;
+    bool menuOnly = false;
     QString windowClass;
     QString saveTo;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
@@ -370,6 +373,8 @@ int main(int argc, char* argv[])
             idleReturn = true;
         else if (option == QLatin1String("--open-lucky"))
             openLucky = true;
+        else if (option == QLatin1String("--menu-only"))
+            menuOnly = true;
         else if (option == QLatin1String("--save") && !args.isEmpty())
             saveTo = args.takeFirst();
         else
@@ -380,7 +385,8 @@ int main(int argc, char* argv[])
         return !picture.isNull() && picture.save(saveTo, "PNG") ? 0 : 1;
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] [--open-lucky] RENDERING REFERENCE\n"
+        std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] [--open-lucky] [--menu-only]\n"
+                             "                    RENDERING REFERENCE\n"
                              "       displaycheck [--grab x11|wayland] --save FILE\n");
         return 2;
     }
@@ -408,6 +414,8 @@ int main(int argc, char* argv[])
     }
     const Screen& menu = screens[names[0]];
     passed = tour.shows(menu);
+    if (menuOnly)
+        return passed ? 0 : 1;
     if (idleReturn) {
         // Opened, then left alone: the kiosk comes back to the menu by itself
         // (counting down meanwhile, over the lucky draw).

@@ -15,6 +15,10 @@
 #                 refuses it the whole display: the window is put at 300,200
 #                 and made W x H, whatever it asks; the same process starts
 #                 again to fit that, and shows the screens whole in it
+#   headless-WxH  --kiosk under cage with its headless backend (no pointer,
+#                 no keyboard; W x H is its output's 1280 x 720), as an
+#                 ordinary user: the menu only, as nothing can be clicked;
+#                 then the program without options there
 #   refit-WxH     --kiosk under cage nested in Xvfb, its output first
 #                 1920 x 1080 with the lucky draw open, then made W x H: the
 #                 same process fits the new size, back at the menu; then
@@ -40,6 +44,23 @@ ends_well() {
 render() {
   "$snapshot" "$@" --layout "$scratch/rendering" >/dev/null || fail "the offscreen rendering failed"
   "$snapshot" --layout "$scratch/reference" >/dev/null || fail "the rendering at ratio 1 failed"
+}
+
+# cage refuses root: as root, it runs as nobody ("$as_user" says how), from
+# a copy of the program folder that nobody can read.
+as_ordinary_user() {
+  as_user=""
+  folder=$(dirname "$program")
+  if [ "$(id -u)" -eq 0 ]; then
+    as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    mkdir "$scratch/program"
+    find "$folder" -maxdepth 1 -type f ! -perm -u+x -exec cp {} "$scratch/program/" \;
+    cp "$program" "$scratch/program/"
+    program=$scratch/program/$(basename "$program")
+    chmod -R a+rX "$scratch"
+    chmod 700 "$scratch/runtime"
+    chown nobody "$scratch/runtime"
+  fi
 }
 
 case $mode in
@@ -93,6 +114,65 @@ case $mode in
     "$check" --grab x11 --window mirufone "$scratch/rendering" "$scratch/reference" \
       || fail "the display differs from the rendering"
     ;;
+  headless-*)
+    size=${mode#headless-}
+    [ "$size" = 1280x720 ] || fail "cage's headless output is 1280 x 720, not $size"
+    render --display "$size"
+    unset DISPLAY
+    as_ordinary_user
+    cat >"$scratch/launch.sh" <<'EOF'
+#!/bin/sh
+folder=$1
+shift
+"$@" >"$folder/program.log" 2>&1 &
+echo $! >"$folder/pid"
+wait $!
+EOF
+    chmod a+rx "$scratch/launch.sh"
+    # cage hands a window that covers its output exactly straight to the
+    # output, uncomposed; on the headless backend such a frame never reaches
+    # the picture grim reads, which keeps the last frame cage composed itself
+    # (black where a window's first frame already covers the output). Turned
+    # half round, the output cannot take a window's frame as it is: cage
+    # composes every one, and the output keeps its 1280 x 720.
+    run_headless() { # PROGRAM'S OPTIONS
+      rm -f "$scratch/pid"
+      chmod a+w "$scratch"
+      env XDG_RUNTIME_DIR="$scratch/runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        $as_user cage -r -r -- "$scratch/launch.sh" "$scratch" "$program" "$@" >"$scratch/cage.log" 2>&1 &
+      cage=$!
+      pids="$pids $cage"
+      for i in $(seq 1 200); do
+        [ -s "$scratch/pid" ] && break
+        kill -0 "$cage" 2>/dev/null || break
+        sleep 0.1
+      done
+      [ -s "$scratch/pid" ] || fail "cage did not start the program: $(cat "$scratch/cage.log")"
+      pid=$(cat "$scratch/pid")
+      export WAYLAND_DISPLAY=$(cd "$scratch/runtime" && ls | grep '^wayland-[0-9]*$' | head -n 1)
+      export XDG_RUNTIME_DIR=$scratch/runtime
+    }
+    # Nothing can be typed there: the program is ended, and cage with it.
+    end_headless() {
+      kill "$pid"
+      wait_gone "$cage" || fail "cage did not end with the program"
+      wait "$cage" 2>/dev/null
+    }
+
+    # No pointer, no keyboard: the window gets no Enter event and no focus
+    # from a device, and draws all the same.
+    run_headless --kiosk
+    "$check" --grab wayland --menu-only "$scratch/rendering" "$scratch/reference" \
+      || fail "the kiosk under headless cage differs from the rendering: $(cat "$scratch/program.log")"
+    grep -q "platform wayland" "$scratch/program.log" || fail "the kiosk did not go through Wayland: $(cat "$scratch/program.log")"
+    end_headless
+
+    # The window without options, at ratio 1, stands at the output's corner.
+    run_headless
+    "$check" --grab wayland --menu-only "$scratch/reference" "$scratch/reference" \
+      || fail "the window without options under headless cage differs from the rendering: $(cat "$scratch/program.log")"
+    end_headless
+    ;;
   wayland-*|refit-*)
     size=${mode#*-}
     render --display "$size"
@@ -103,20 +183,7 @@ case $mode in
       "$snapshot" --display "$size" --layout "$scratch/first" >/dev/null || fail "the rendering at $size failed"
     fi
     export DISPLAY=$display
-    # cage refuses root: as root, run it as nobody, from a copy of the
-    # program folder that nobody can read.
-    as_user=""
-    folder=$(dirname "$program")
-    if [ "$(id -u)" -eq 0 ]; then
-      as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
-      mkdir "$scratch/program"
-      find "$folder" -maxdepth 1 -type f ! -perm -u+x -exec cp {} "$scratch/program/" \;
-      cp "$program" "$scratch/program/"
-      program=$scratch/program/$(basename "$program")
-      chmod -R a+rX "$scratch"
-      chmod 700 "$scratch/runtime"
-      chown nobody "$scratch/runtime"
-    fi
+    as_ordinary_user
     # cage's output is a window on the X display, sized to it before the
     # program starts, which waits for the word to go.
     cat >"$scratch/launch.sh" <<'EOF'
