@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,6 +29,16 @@ namespace app {
 namespace {
 
 const QString MenuName = QStringLiteral("frmIndexPage");
+
+// Staff end the kiosk from the keyboard with these.
+const QKeyCombination StaffEndKeys(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Q);
+
+bool isStaffEndKeys(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    return key->key() == StaffEndKeys.key() && held == StaffEndKeys.keyboardModifiers();
+}
 
 bool startsATouch(QEvent::Type type)
 {
@@ -158,7 +169,7 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
         }
     });
 
-    auto* staffEnd = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Q), this);
+    auto* staffEnd = new QShortcut(QKeySequence(StaffEndKeys), this);
     staffEnd->setContext(Qt::ApplicationShortcut);
     connect(staffEnd, &QShortcut::activated, this, [this] {
         emit endingBy(QStringLiteral("Ctrl+Alt+Q"));
@@ -469,6 +480,12 @@ void KioskWindow::returnToMenu()
 
 bool KioskWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // No screen may keep the staff's keys for itself, whatever has the focus:
+    // a control that asked for them would stop the shortcut.
+    if (event->type() == QEvent::ShortcutOverride && isStaffEndKeys(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     if (sparesDue_ && event->type() == QEvent::Paint && watched == form_) {
         // Once the screen is on the display: the customer sees it first.
         sparesDue_ = false;

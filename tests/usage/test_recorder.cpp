@@ -127,3 +127,19 @@ TEST_F(Recording, TilesPicturesAndWalkingAway)
     EXPECT_EQ(rows(QStringLiteral("SELECT kind, value FROM shown ORDER BY result, position")),
               QStringList({QStringLiteral("tile|Showy"), QStringLiteral("base|12")}));
 }
+
+// A key shows someone at the counter, even one that the questionnaire
+// discards: the visit goes on for the idle time after it.
+TEST_F(Recording, AKeyTheQuestionnaireDiscardsStillKeepsTheVisitGoing)
+{
+    click("Command2"); // the questionnaire
+    click("Option1(4)");
+    later(80);
+    QTest::keyClick(control(QStringLiteral("Option1(4)")), Qt::Key_A);
+    later(80);
+    recorder->checkIdle();
+    EXPECT_TRUE(rows(VisitColumns).isEmpty()) << "the visit ended as if the key had not been pressed";
+    later(10);
+    recorder->checkIdle();
+    EXPECT_EQ(rows(VisitColumns), QStringList{QStringLiteral("counter-1|80|questionnaire|idle|walked_away")});
+}
