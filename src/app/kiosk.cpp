@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 #include <iterator>
 
 namespace app {
@@ -528,6 +529,38 @@ void KioskWindow::guardEndButton(QAbstractButton* button)
         if (holdSign_)
             holdSign_->hide();
     });
+}
+
+bool KioskWindow::mayBeStaffEnding(const QObject* watched, const QEvent* event) const
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Shift:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (!startsATouch(event->type()) || !endButton_ || !endButton_->isVisible())
+        return false;
+    // The window sees a press before the control under it does.
+    const QWidget* receiver = watched == windowHandle() ? this
+                            : watched->isWidgetType() ? static_cast<const QWidget*>(watched)
+                                                      : nullptr;
+    if (!receiver)
+        return false;
+    const QList<QEventPoint>& points = static_cast<const QPointerEvent*>(event)->points();
+    const QWidget* under = points.isEmpty() ? nullptr : receiver->childAt(points.first().position().toPoint());
+    const QWidget* target = under ? under : receiver;
+    return target == endButton_ || endButton_->isAncestorOf(target);
 }
 
 void KioskWindow::endHeld()
