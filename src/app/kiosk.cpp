@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,12 +23,23 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 #include <iterator>
 
 namespace app {
 namespace {
 
 const QString MenuName = QStringLiteral("frmIndexPage");
+
+// Staff end the kiosk from the keyboard with these.
+const QKeyCombination StaffEndKeys(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Q);
+
+bool isStaffEndKeys(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    return key->key() == StaffEndKeys.key() && held == StaffEndKeys.keyboardModifiers();
+}
 
 bool startsATouch(QEvent::Type type)
 {
@@ -158,7 +170,7 @@ KioskWindow::KioskWindow(Settings settings, QScreen* screen)
         }
     });
 
-    auto* staffEnd = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Q), this);
+    auto* staffEnd = new QShortcut(QKeySequence(StaffEndKeys), this);
     staffEnd->setContext(Qt::ApplicationShortcut);
     connect(staffEnd, &QShortcut::activated, this, [this] {
         emit endingBy(QStringLiteral("Ctrl+Alt+Q"));
@@ -469,6 +481,12 @@ void KioskWindow::returnToMenu()
 
 bool KioskWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // No screen may keep the staff's keys for itself, whatever has the focus:
+    // a control that asked for them would stop the shortcut.
+    if (event->type() == QEvent::ShortcutOverride && isStaffEndKeys(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
     if (sparesDue_ && event->type() == QEvent::Paint && watched == form_) {
         // Once the screen is on the display: the customer sees it first.
         sparesDue_ = false;
@@ -511,6 +529,38 @@ void KioskWindow::guardEndButton(QAbstractButton* button)
         if (holdSign_)
             holdSign_->hide();
     });
+}
+
+bool KioskWindow::mayBeStaffEnding(const QObject* watched, const QEvent* event) const
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Shift:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (!startsATouch(event->type()) || !endButton_ || !endButton_->isVisible())
+        return false;
+    // The window sees a press before the control under it does.
+    const QWidget* receiver = watched == windowHandle() ? this
+                            : watched->isWidgetType() ? static_cast<const QWidget*>(watched)
+                                                      : nullptr;
+    if (!receiver)
+        return false;
+    const QList<QEventPoint>& points = static_cast<const QPointerEvent*>(event)->points();
+    const QWidget* under = points.isEmpty() ? nullptr : receiver->childAt(points.first().position().toPoint());
+    const QWidget* target = under ? under : receiver;
+    return target == endButton_ || endButton_->isAncestorOf(target);
 }
 
 void KioskWindow::endHeld()

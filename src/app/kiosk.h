@@ -56,6 +56,11 @@ public:
     // The idle timer's work: counts down or returns to the menu when due.
     void checkIdle();
 
+    // Whether input may be staff ending the kiosk rather than a customer: a
+    // modifier key alone (how Ctrl+Alt+Q begins), or a press on the end
+    // button that is held to end.
+    bool mayBeStaffEnding(const QObject* watched, const QEvent* event) const;
+
     // How long the end button must be held.
     static constexpr int HoldMs = 3000;
 

@@ -199,7 +199,7 @@ static std::unique_ptr<VisitRecorder> startVisitRecords(const Options& options, 
     settings.idleSeconds = visitIdleSeconds(options.kiosk, options.idleSeconds);
     auto recorder = std::make_unique<VisitRecorder>(std::move(settings), state.results);
     if (kiosk)
-        QObject::connect(kiosk, &KioskWindow::endingBy, recorder.get(), [visits = recorder.get()] { visits->staffEnded(); });
+        recorder->followKiosk(*kiosk);
     return recorder;
 }
 

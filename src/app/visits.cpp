@@ -35,6 +35,13 @@ VisitRecorder::~VisitRecorder()
 
 void VisitRecorder::staffEnded() { tracker_.end(usage::Ending::Staff, now()); }
 
+void VisitRecorder::followKiosk(KioskWindow& kiosk)
+{
+    kiosk_ = &kiosk;
+    connect(&kiosk, &QObject::destroyed, this, [this] { kiosk_ = nullptr; });
+    connect(&kiosk, &KioskWindow::endingBy, this, &VisitRecorder::staffEnded);
+}
+
 void VisitRecorder::checkIdle()
 {
     tracker_.checkIdle(now());
@@ -57,7 +64,10 @@ void VisitRecorder::armIdle()
 bool VisitRecorder::eventFilter(QObject* watched, QEvent* event)
 {
     if (isCustomerInput(event->type())) {
-        tracker_.touch(now());
+        if (kiosk_ && kiosk_->mayBeStaffEnding(watched, event))
+            tracker_.tentativeTouch(now());
+        else
+            tracker_.touch(now());
         armIdle();
     } else if (event->type() == QEvent::Show && watched->isWidgetType()) {
         // Only the screen the navigator opened; not one built or drawn ahead.

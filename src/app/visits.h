@@ -16,6 +16,8 @@ class ResultBoard;
 
 namespace app {
 
+class KioskWindow;
+
 // The counter's visit records (--usage): watches the customer's input, the
 // screens on show and the results they tell of, and hands each finished
 // visit to the writer's thread. Writes nothing of its own.
@@ -37,6 +39,10 @@ public:
     // Staff end the program: the visit under way ends so.
     void staffEnded();
 
+    // In kiosk mode: staff ending the kiosk ends the visit under way so, and
+    // what may be their way of ending it starts no visit by itself.
+    void followKiosk(KioskWindow& kiosk);
+
     // The idle timer's work: ends the visit when the idle time has passed.
     void checkIdle();
 
@@ -54,6 +60,7 @@ private:
     usage::VisitTracker tracker_;
     QTimer idle_;
     QElapsedTimer steady_;
+    KioskWindow* kiosk_ = nullptr;
 };
 
 // The idle time that ends a visit: the kiosk's, or 90 s where it has none.

@@ -83,13 +83,14 @@ void setBoxColours(QLineEdit* box, QPalette::ColorRole back, QPalette::ColorRole
 }
 
 // The questionnaire is worked with the pointer alone and nothing may be typed
-// into its boxes: this filter sits on the application so that it sees a key
-// before the control with the focus does, and discards every key-down and
-// typed character (an input method's text included) meant for the screen.
+// into its boxes: this filter sits on the screen and on every control of it,
+// so that it sees a key before the control with the focus does, and discards
+// every key-down and typed character (an input method's text included). It
+// keeps to the screen's own controls: what hosts the screen, and watches the
+// whole program's input, still sees every key first.
 class KeySink : public QObject {
 public:
-    explicit KeySink(QWidget* screen) : QObject(screen), screen_(screen) { qApp->installEventFilter(this); }
-    ~KeySink() override { qApp->removeEventFilter(this); }
+    explicit KeySink(QWidget* screen) : QObject(screen) { watch(screen); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -98,18 +99,25 @@ protected:
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::InputMethod:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && (w == screen_ || screen_->isAncestorOf(w))) {
-                event->accept();
-                return true;
-            }
-            return false;
+            event->accept();
+            return true;
+        case QEvent::ChildAdded:
+            // A control added later is the screen's too.
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+            return QObject::eventFilter(watched, event);
         default:
-            return false;
+            return QObject::eventFilter(watched, event);
         }
     }
 
 private:
-    QWidget* screen_;
+    void watch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
 };
 
 } // namespace
@@ -192,7 +200,7 @@ frmSeikaku::frmSeikaku(media::Installation& installation)
     applyTabOrder(this);
 }
 
-// The key filter leaves the application before the controls go.
+// The key filter goes before the controls it watches.
 frmSeikaku::~frmSeikaku() { delete keySink_; }
 
 void frmSeikaku::Form_Load()

@@ -81,14 +81,25 @@ QString VisitTracker::methodOfScreen(const QString& screen)
 void VisitTracker::touch(qint64 now)
 {
     if (!inVisit_) {
+        const qint64 start = tentative_ && now - *tentative_ < settings_.idleMs ? *tentative_ : now;
         inVisit_ = true;
         visit_ = {};
         visit_.id = settings_.newId ? settings_.newId() : QUuid::createUuid().toString(QUuid::WithoutBraces);
         visit_.counter = settings_.counter;
-        visit_.started = startText(settings_.wallClock ? settings_.wallClock() : QDateTime::currentDateTime());
-        start_ = now;
+        const QDateTime wall = settings_.wallClock ? settings_.wallClock() : QDateTime::currentDateTime();
+        visit_.started = startText(wall.addMSecs(start - now));
+        start_ = start;
     }
+    tentative_.reset();
     lastTouch_ = now;
+}
+
+void VisitTracker::tentativeTouch(qint64 now)
+{
+    if (inVisit_)
+        lastTouch_ = now;
+    else if (!tentative_ || now - *tentative_ >= settings_.idleMs)
+        tentative_ = now;
 }
 
 void VisitTracker::screenOpened(const QString& screen, qint64)
@@ -161,6 +172,7 @@ void VisitTracker::checkIdle(qint64 now)
 
 void VisitTracker::end(Ending ending, qint64 now)
 {
+    tentative_.reset();
     if (inVisit_)
         finish(ending, now);
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 
 namespace advice {
 enum class Method;
@@ -29,6 +30,11 @@ public:
 
     // A press, a touch or a key: starts a visit where none runs.
     void touch(qint64 now);
+    // Input that may be staff ending the program rather than a customer (a
+    // modifier key alone, the press that holds the end button): within a
+    // visit, a touch. Otherwise it starts none; a touch that follows within
+    // the idle time starts the visit from it, and an end forgets it.
+    void tentativeTouch(qint64 now);
     // A screen came on show, by its object name.
     void screenOpened(const QString& screen, qint64 now);
     void chosen(advice::Method method, const QString& choice);
@@ -56,6 +62,7 @@ private:
     Visit visit_;
     qint64 start_ = 0;
     qint64 lastTouch_ = 0;
+    std::optional<qint64> tentative_; // outside a visit: the first tentative touch since the last
     QString lastMethodScreen_; // the method whose screens are on show; empty at the menu
     int blendResultsHere_ = 0;  // blend results since the recipe screen opened
 };

@@ -528,6 +528,46 @@ TEST_F(Kiosk, CloseRequestsAreRefusedAndCtrlAltQEnds)
     EXPECT_EQ(ends, 1);
 }
 
+// Staff end the kiosk by the keyboard on every screen, whatever control a
+// customer pressed last (the press gives most of them the focus); and a key
+// that the screen discards still shows that someone is at the counter.
+TEST_F(Kiosk, CtrlAltQEndsOnEveryScreenAfterAPressOnAnyKindOfControl)
+{
+    struct Case {
+        ScreenId screen;
+        const char* control;
+    };
+    const Case cases[] = {
+        {ScreenId::Lucky, "cmdStart"},         {ScreenId::Lucky, "Picture1"},
+        {ScreenId::Seikaku, "Option1(4)"},     {ScreenId::Seikaku, "cmdKakunin"},
+        {ScreenId::Seikaku, "Text1(0)"},       {ScreenId::Seikaku, "Picture3"},
+        {ScreenId::Seikaku, "Frame2"},         {ScreenId::Charactor, "Command1"},
+        {ScreenId::Charactor, "List1"},        {ScreenId::Plofile, "optWarm(0)"},
+        {ScreenId::Formula, "cboBase"},        {ScreenId::Formula, "txtMix2(0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        start(90);
+        testutil::open(c.screen);
+        touchDesignCentre(QString::fromLatin1(c.control));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+        for (int i = 0; i < 90 && !countdownShown(); ++i)
+            idleFor(1);
+        ASSERT_TRUE(countdownShown());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_A);
+        EXPECT_FALSE(countdownShown()) << "the key did not count as someone at the counter";
+
+        const int before = ends;
+        QTest::keyClick(window->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(ends, before + 1) << "Ctrl+Alt+Q did not end the kiosk";
+        navigator().closeAll();
+        testutil::flushDeletes();
+    }
+}
+
 // The screens built ahead: forms with no window of their own, never shown.
 QList<forms::Form*> builtAhead()
 {

@@ -1,15 +1,18 @@
 // The real screens, clicked as a customer does, with visit records on: what
 // the store holds afterwards.
+#include "app/kiosk.h"
 #include "app/visits.h"
 #include "forms/navigator.h"
 #include "lucky/randomsource.h"
 #include "support/testutil.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
@@ -126,4 +129,93 @@ TEST_F(Recording, TilesPicturesAndWalkingAway)
                                                QStringLiteral("counter-1|7||end|none")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT kind, value FROM shown ORDER BY result, position")),
               QStringList({QStringLiteral("tile|Showy"), QStringLiteral("base|12")}));
+}
+
+// A key shows someone at the counter, even one that the questionnaire
+// discards: the visit goes on for the idle time after it.
+TEST_F(Recording, AKeyTheQuestionnaireDiscardsStillKeepsTheVisitGoing)
+{
+    click("Command2"); // the questionnaire
+    click("Option1(4)");
+    later(80);
+    QTest::keyClick(control(QStringLiteral("Option1(4)")), Qt::Key_A);
+    later(80);
+    recorder->checkIdle();
+    EXPECT_TRUE(rows(VisitColumns).isEmpty()) << "the visit ended as if the key had not been pressed";
+    later(10);
+    recorder->checkIdle();
+    EXPECT_EQ(rows(VisitColumns), QStringList{QStringLiteral("counter-1|80|questionnaire|idle|walked_away")});
+}
+
+namespace {
+
+// The kiosk with visit records, joined as the program joins them.
+class KioskRecording : public Recording {
+protected:
+    void SetUp() override
+    {
+        app::KioskWindow::Settings settings;
+        settings.clock = [this] { return nowMs; };
+        settings.endProgram = [this] { ++ends; };
+        settings.state = &testutil::runState();
+        kiosk = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
+        Recording::SetUp();
+        recorder->followKiosk(*kiosk);
+        kiosk->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(kiosk.get()));
+    }
+    void TearDown() override
+    {
+        Recording::TearDown();
+        kiosk.reset();
+        testutil::flushDeletes();
+    }
+
+    void staffKeys()
+    {
+        QTest::keyClick(kiosk->windowHandle(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    }
+    // The end button pressed where the display shows it, and held to the end.
+    void holdEndButton()
+    {
+        QWidget* end = control(QStringLiteral("Command4"));
+        ASSERT_NE(end, nullptr);
+        QTest::mousePress(kiosk->windowHandle(), Qt::LeftButton, {}, end->mapTo(kiosk.get(), end->rect().center()));
+        QMetaObject::invokeMethod(kiosk->findChild<QTimer*>(QStringLiteral("holdTimer")), "timeout",
+                                  Qt::DirectConnection);
+    }
+
+    std::unique_ptr<app::KioskWindow> kiosk;
+    int ends = 0;
+};
+
+} // namespace
+
+// Staff ending the kiosk is not a visit, by the keys (the modifiers pressed
+// first included) or by the held end button: no row.
+TEST_F(KioskRecording, StaffEndingTheKioskIsNoVisit)
+{
+    staffKeys();
+    ASSERT_EQ(ends, 1);
+    holdEndButton();
+    ASSERT_EQ(ends, 2);
+    recorder.reset(); // the program ends
+    EXPECT_EQ(rows(VisitColumns), QStringList{});
+}
+
+// A visit under way when staff end the kiosk is kept, ended by staff, by
+// either way.
+TEST_F(KioskRecording, AVisitUnderWayIsEndedByStaff)
+{
+    click("Command1"); // the lucky draw
+    later(12);
+    staffKeys();
+    ASSERT_EQ(ends, 1);
+    click("Command10"); // back to the menu: the next visit
+    later(5);
+    holdEndButton();
+    ASSERT_EQ(ends, 2);
+    recorder.reset();
+    EXPECT_EQ(rows(VisitColumns), QStringList({QStringLiteral("counter-1|12|lucky|staff|none"),
+                                               QStringLiteral("counter-1|5||staff|none")}));
 }

@@ -30,6 +30,11 @@ protected:
         at(seconds);
         tracker.touch(now);
     }
+    void tentative(qint64 seconds)
+    {
+        at(seconds);
+        tracker.tentativeTouch(now);
+    }
     void open(const char* screen) { tracker.screenOpened(QString::fromLatin1(screen), now); }
     void idleAt(qint64 seconds)
     {
@@ -122,6 +127,52 @@ TEST_F(Tracking, EndingsAndOutcomes)
         EXPECT_EQ(visits[0].outcome, c.outcome);
         EXPECT_EQ(visits[0].seconds, c.ending == Ending::Idle ? 10 : 40);
     }
+}
+
+// What may be staff ending the program (a modifier key alone, the press that
+// holds the end button) starts no visit: ended there, nothing is written. A
+// customer's touch within the idle time after it starts the visit from it;
+// one later starts it from itself. Within a visit it is a touch, and staff
+// ending that visit end it as ever.
+TEST_F(Tracking, WhatMayBeStaffEndingStartsNoVisit)
+{
+    tentative(100); // Ctrl
+    tentative(101); // Alt, then Q
+    tracker.end(Ending::Staff, now);
+    tentative(200); // the end button, held
+    at(203);
+    tracker.end(Ending::Staff, now);
+    tentative(300);
+    at(300);
+    tracker.end(Ending::End, now);
+    EXPECT_TRUE(visits.isEmpty());
+    EXPECT_FALSE(tracker.inVisit());
+
+    // 10:33:02 at the touch, five seconds after the key: the visit began at 10:32.
+    wallClock = QDateTime(QDate(2026, 12, 14), QTime(10, 33, 2), QTimeZone(9 * 3600));
+    tentative(1000);
+    touch(1005);
+    idleAt(1095);
+    ASSERT_EQ(visits.size(), 1);
+    EXPECT_EQ(visits[0].started, QStringLiteral("2026-12-14T10:32+09:00"));
+    EXPECT_EQ(visits[0].seconds, 5);
+
+    tentative(2000);
+    touch(2090);
+    idleAt(2180);
+    ASSERT_EQ(visits.size(), 2);
+    EXPECT_EQ(visits[1].started, QStringLiteral("2026-12-14T10:33+09:00"));
+    EXPECT_EQ(visits[1].seconds, 0);
+
+    touch(3000);
+    tentative(3080);
+    idleAt(3169);
+    EXPECT_EQ(visits.size(), 2) << "the tentative touch did not keep the visit going";
+    at(3170);
+    tracker.end(Ending::Staff, now);
+    ASSERT_EQ(visits.size(), 3);
+    EXPECT_EQ(visits[2].ending, Ending::Staff);
+    EXPECT_EQ(visits[2].seconds, 170);
 }
 
 // Back to the menu and on to another method is the same visit; each method
