@@ -170,7 +170,7 @@ QString helpText(const QStringList& screenNames)
         "                     end only by holding おわり for 3 seconds or Ctrl+Alt+Q\n"
         "  --idle-seconds N   return to the menu after N seconds without a touch,\n"
         "                     5 to 3600, or 0 for never (default 90); the last 20\n"
-        "                     count down on the screen\n"
+        "                     (at most the last half) count down on the screen\n"
         "  --hide-cursor      show no mouse pointer, for touch screens\n"
         "  --screen NAME      the display to fill (default the primary one)\n"
         "  --take-home        beside a result, a QR code of it (method, bases and\n"

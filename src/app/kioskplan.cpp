@@ -61,11 +61,13 @@ QPoint centredIn(QSize area, QSize formSize)
     return QPoint((area.width() - formSize.width()) / 2, (area.height() - formSize.height()) / 2);
 }
 
+int countdownSeconds(int idleSeconds) { return std::clamp(idleSeconds / 2, 0, CountdownSeconds); }
+
 IdleStep idleStep(int idleSeconds, qint64 idleMs)
 {
     IdleStep step;
     const qint64 total = qint64(idleSeconds) * 1000;
-    const qint64 countdown = qint64(std::min(idleSeconds, CountdownSeconds)) * 1000;
+    const qint64 countdown = qint64(countdownSeconds(idleSeconds)) * 1000;
     const qint64 left = total - std::max<qint64>(idleMs, 0);
     if (left <= 0) {
         step.phase = IdleStep::Phase::Return;

@@ -37,9 +37,12 @@ struct IdleStep {
     qint64 nextCheckMs = 0; // when to look again; never under a second
 };
 
-// The countdown covers the last twenty seconds, or the whole idle time when
-// shorter: time enough for a slow reader to see it and touch the screen.
+// The countdown covers the last twenty seconds: time enough for a slow reader
+// to see it and touch the screen. A shorter idle time counts down its last
+// half at most, whole seconds, so that the screen under it stays usable
+// for the rest.
 inline constexpr int CountdownSeconds = 20;
+int countdownSeconds(int idleSeconds);
 inline constexpr qint64 ShortestCheckMs = 1000;
 
 IdleStep idleStep(int idleSeconds, qint64 idleMs);

@@ -85,11 +85,23 @@ TEST(IdleStep, QuietThenCountdownThenReturn)
         {90, 89999, Phase::Countdown, 1, 1000},
         {90, 90000, Phase::Return, 0, 0},
         {90, 500000, Phase::Return, 0, 0},
-        {5, 0, Phase::Countdown, 5, 1000},       // shorter than twenty seconds: all of it counts down
+        // Under forty seconds the countdown takes the last half at most, in
+        // whole seconds: the first half leaves the screen to the customer.
+        {5, 0, Phase::Quiet, 0, 3000},
+        {5, 2999, Phase::Quiet, 0, 1000},
+        {5, 3000, Phase::Countdown, 2, 1000},
         {5, 4000, Phase::Countdown, 1, 1000},
         {5, 5000, Phase::Return, 0, 0},
-        {20, 0, Phase::Countdown, 20, 1000},
-        {21, 0, Phase::Quiet, 0, 1000},
+        {10, 0, Phase::Quiet, 0, 5000},
+        {10, 5000, Phase::Countdown, 5, 1000},
+        {19, 9999, Phase::Quiet, 0, 1000},
+        {19, 10000, Phase::Countdown, 9, 1000},
+        {20, 0, Phase::Quiet, 0, 10000},
+        {20, 10000, Phase::Countdown, 10, 1000},
+        {21, 0, Phase::Quiet, 0, 11000},
+        {39, 20000, Phase::Countdown, 19, 1000},
+        {40, 19999, Phase::Quiet, 0, 1000},
+        {40, 20000, Phase::Countdown, 20, 1000},
         {3600, 0, Phase::Quiet, 0, 3580000},
         {90, -5000, Phase::Quiet, 0, 70000},     // a clock that went back counts as fresh input
     };
