@@ -16,9 +16,9 @@ const QString IdleAccepts = QStringLiteral("--idle-seconds takes 0 (never) or a 
 const QString UsageAccepts =
     QStringLiteral("--usage takes an SQLite file or a postgresql:// address, where visits are recorded");
 const QString CounterAccepts = QStringLiteral("--counter takes the counter's name, and works only with --usage");
-const QString TemplateAccepts =
-    QStringLiteral("--take-home-url takes an http:// or https:// address, in which {bases}, {perfumes} and {method} "
-                   "are filled in");
+const QString TemplateAccepts = QStringLiteral("--take-home-url takes an http:// or https:// address, in which %1 "
+                                               "are filled in")
+                                    .arg(advice::placeholderNames());
 
 // The option as the user wrote it, one dash or two, without its value.
 QString asTyped(const QStringList& arguments, const QString& name)
@@ -119,12 +119,24 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
         return result;
     }
+    // One code on show: plain text or an address, not both.
+    if (parser.isSet(takeHome) && parser.isSet(takeHomeUrl)) {
+        result.message = usageError(QStringLiteral("--take-home and --take-home-url exclude each other: "
+                                                   "--take-home for plain text, --take-home-url for an address"));
+        return result;
+    }
     options.takeHome = parser.isSet(takeHome) || parser.isSet(takeHomeUrl);
     options.takeHomeTemplate = parser.value(takeHomeUrl);
     if (parser.isSet(takeHomeUrl)) {
         const QString why = advice::checkTemplate(options.takeHomeTemplate);
         if (!why.isEmpty()) {
             result.message = usageError(QStringLiteral("--take-home-url %1, not \"%2\"").arg(why, options.takeHomeTemplate));
+            return result;
+        }
+        const QString unknown = advice::unknownPlaceholder(options.takeHomeTemplate);
+        if (!unknown.isEmpty()) {
+            result.message = usageError(QStringLiteral("--take-home-url fills in %1 only, not \"%2\"")
+                                            .arg(advice::placeholderNames(), unknown));
             return result;
         }
         if (advice::versionNeeded(options.takeHomeTemplate) == 0) {

@@ -24,6 +24,8 @@ check 2 "--hide-cursor works only with --kiosk" --hide-cursor
 check 2 "no file or other argument" picture.jpg
 check 2 "--take-home works only with --kiosk" --take-home
 check 2 "--take-home-url takes an http:// or https:// address" --kiosk --take-home-url 'ftp://shop.example/{bases}'
+check 2 'fills in {bases}, {perfumes} and {method} only, not "{nope}"' --kiosk --take-home-url 'https://shop.example/{nope}'
+check 2 "--take-home and --take-home-url exclude each other" --kiosk --take-home --take-home-url 'https://shop.example/'
 check 2 "--usage takes an SQLite file or a postgresql:// address" --usage
 check 2 "--usage takes an SQLite file or a postgresql:// address" --usage=
 check 2 "--usage may be given only once" --usage a.sqlite --usage b.sqlite

@@ -106,7 +106,8 @@ TEST(CommandLine, TakeHomeOptions)
         {{"--kiosk", "--take-home"}, true, ""},
         {{"--kiosk", "--take-home-url", "https://shop.example/?b={bases}"}, true, "https://shop.example/?b={bases}"},
         {{"--take-home-url=http://x.example/{perfumes}", "--kiosk"}, true, "http://x.example/{perfumes}"},
-        {{"--kiosk", "--take-home", "--take-home-url", "http://x.example/"}, true, "http://x.example/"},
+        {{"--kiosk", "--take-home-url", "http://x.example/{bases}{perfumes}{method}"}, true,
+         "http://x.example/{bases}{perfumes}{method}"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.args);
@@ -126,6 +127,11 @@ TEST(CommandLine, TakeHomeOptions)
         {{"--kiosk", "--take-home-url"}, false, "http:// or https://"},
         {{"--kiosk", "--take-home-url", "http://a/", "--take-home-url", "http://b/"}, false, "only once"},
         {{"--kiosk", longAddress.c_str()}, false, "too long for any QR code"},
+        // Plain text or an address: both at once is refused, in either order.
+        {{"--kiosk", "--take-home", "--take-home-url", "http://x.example/"}, false,
+         "--take-home and --take-home-url exclude each other"},
+        {{"--kiosk", "--take-home-url=http://x.example/", "--take-home"}, false,
+         "--take-home and --take-home-url exclude each other"},
     };
     for (const Case& c : bad) {
         const CommandLine line = parse(c.args);
@@ -135,6 +141,31 @@ TEST(CommandLine, TakeHomeOptions)
         EXPECT_TRUE(line.message.contains(QString::fromUtf8(c.tmpl)));
     }
     EXPECT_TRUE(app::helpText({}).contains(QStringLiteral("--take-home-url TEMPLATE")));
+}
+
+// A brace that opens no placeholder would reach the phone unfilled: refused,
+// naming it and the placeholders that are filled in.
+TEST(CommandLine, TakeHomeUrlTakesItsOwnPlaceholdersOnly)
+{
+    struct Case { const char* tmpl; const char* named; };
+    const Case cases[] = {
+        {"https://shop.example/?b={nope}", "\"{nope}\""},
+        {"https://shop.example/?b={Bases}", "\"{Bases}\""},          // the names are lower case
+        {"https://shop.example/?b={bases}&m={method}&x={}", "\"{}\""},
+        {"https://shop.example/?b={bases", "\"{bases\""},            // never closed
+        {"https://shop.example/?b={base{method}", "\"{base\""},
+        {"https://shop.example/?b=bases}", "\"}\""},
+        {"https://shop.example/?p={{perfumes}}", "\"{\""},
+        {"https://shop.example/{perfume}s", "\"{perfume}\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpl);
+        const CommandLine line = parse({"--kiosk", "--take-home-url", c.tmpl});
+        EXPECT_EQ(line.outcome, Outcome::Error);
+        EXPECT_EQ(line.message, QStringLiteral("mirufone: --take-home-url fills in {bases}, {perfumes} and {method} only, "
+                                               "not %1")
+                                    .arg(QString::fromLatin1(c.named)));
+    }
 }
 
 // The display must have room for the code that the longest result's shortest
