@@ -4,6 +4,7 @@
 #include "advice/takehome.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -213,22 +214,29 @@ QString checkScreenName(const QString& name, const QStringList& screenNames)
                           .arg(name, listed(screenNames)));
 }
 
-QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskFit& fit)
+int takeHomeVersion(const Options& options)
 {
-    if (!options.takeHome)
+    return options.takeHome ? advice::versionNeeded(options.takeHomeTemplate) : 0;
+}
+
+QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskPlan& plan)
+{
+    const int needed = takeHomeVersion(options);
+    if (needed < 1 || (plan.fits && plan.room.largestVersion >= needed))
         return {};
-    const int needed = advice::versionNeeded(options.takeHomeTemplate);
-    const TakeHomeRoom room = takeHomeRoom(displayPixels, fit);
-    if (needed >= 1 && needed <= room.largestVersion)
-        return {};
-    const QString size = QStringLiteral("%1x%2").arg(displayPixels.width()).arg(displayPixels.height());
-    if (room.largestVersion == 0)
-        return usageError(QStringLiteral("--take-home: a display of %1 leaves no room for a code beside the screens").arg(size));
-    return usageError(QStringLiteral("--take-home-url: the filled-in address needs a QR code of version %1; "
-                                     "a display of %2 has room for version %3")
-                          .arg(needed)
-                          .arg(size)
-                          .arg(room.largestVersion));
+    // The room at the screens' own size, beside them or below them.
+    const QSize room = takeHomeNeeds(needed);
+    const QSize beside(LargestScreen.width() + room.width(), std::max(LargestScreen.height(), room.height()));
+    const QSize below(std::max(LargestScreen.width(), room.width()), LargestScreen.height() + room.height());
+    const auto shown = [](QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); };
+    return usageError(QStringLiteral("%1: a display of %2 has no room for the code, which needs %3 x %4 pixels "
+                                     "beside or below the screens at their own size (a display of %5 or %6 at least)")
+                          .arg(options.takeHomeTemplate.isEmpty() ? QStringLiteral("--take-home")
+                                                                  : QStringLiteral("--take-home-url"),
+                               shown(displayPixels))
+                          .arg(room.width())
+                          .arg(room.height())
+                          .arg(shown(beside), shown(below)));
 }
 
 } // namespace app
