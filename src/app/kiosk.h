@@ -34,7 +34,8 @@ QScreen* displayNamed(const QString& name);
 QSize devicePixels(const QScreen* screen);
 
 // Kiosk mode: one frameless full-screen window that shows every screen,
-// centred on a calm colour, returns to the menu when a customer walks away,
+// centred on a calm colour (or against an edge, to leave room for the
+// take-home code), returns to the menu when a customer walks away,
 // and lets only staff end the program.
 class KioskWindow : public QWidget {
     Q_OBJECT

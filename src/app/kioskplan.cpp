@@ -162,8 +162,8 @@ KioskPlan planKiosk(QSize displayPixels, double displayRatio, int codeVersion, Q
         return plan;
     const bool wide = qint64(displayPixels.width()) * largest.height() >= qint64(displayPixels.height()) * largest.width();
     const ScreensAt edges[] = {wide ? ScreensAt::Left : ScreensAt::Top, wide ? ScreensAt::Top : ScreensAt::Left};
-    // Smaller screens leave more room, in larger steps where the modules get
-    // smaller too: from the full fit down, the first factor that leaves it.
+    // Smaller screens leave more room beside them: from the full fit down, in
+    // small steps, the first factor at which either edge leaves enough.
     // Under 1 the screens' pictures and letters would lose their pixels.
     constexpr double Step = 1.0 / 1024;
     for (double atMost = plan.fit.factor; atMost > 1 - Step; atMost -= Step) {
@@ -181,6 +181,7 @@ KioskPlan planKiosk(QSize displayPixels, double displayRatio, int codeVersion, Q
 
 QSize takeHomeNeeds(int version)
 {
+    // Modules of two screen pixels at factor 1, or the smallest module.
     const int side = advice::qrModulesWithQuietZone(std::clamp(version, 1, advice::QrLargestVersion))
                      * std::max(SmallestModulePixels, 2);
     return QSize(side, side + TakeHomeCaptionHeight);
