@@ -1,12 +1,22 @@
 #include "advice/resultboard.h"
 
+#include "advice/takehome.h"
+
+#include <QLoggingCategory>
+
 namespace advice {
+namespace {
+// Off unless asked for: which method's result came up, for whoever watches
+// the counter from outside (a test driving the real program).
+Q_LOGGING_CATEGORY(lcResults, "mirufone.results", QtInfoMsg)
+} // namespace
 
 void ResultBoard::show(const Result& result)
 {
     if (current_ == result)
         return;
     current_ = result;
+    qCDebug(lcResults, "result on show: %s", qUtf8Printable(methodKey(result.method)));
     emit shown(result);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
 #include <array>
 
 namespace advice {
@@ -173,6 +174,38 @@ QString baseNumbersText(const Result& result)
 {
     return joinLines({methodName(result.method), basesText(result, false)});
 }
+
+namespace {
+const QString Placeholders[] = {QStringLiteral("{method}"), QStringLiteral("{bases}"), QStringLiteral("{perfumes}")};
+} // namespace
+
+QString unknownPlaceholder(const QString& urlTemplate)
+{
+    for (qsizetype i = 0; i < urlTemplate.size();) {
+        const QChar c = urlTemplate.at(i);
+        if (c != QLatin1Char('{') && c != QLatin1Char('}')) {
+            ++i;
+            continue;
+        }
+        const QStringView rest = QStringView(urlTemplate).sliced(i);
+        const auto known = std::find_if(std::begin(Placeholders), std::end(Placeholders),
+                                        [rest](const QString& name) { return rest.startsWith(name); });
+        if (known != std::end(Placeholders)) {
+            i += known->size();
+            continue;
+        }
+        if (c == QLatin1Char('}'))
+            return QStringLiteral("}");
+        const qsizetype close = urlTemplate.indexOf(QLatin1Char('}'), i + 1);
+        const qsizetype open = urlTemplate.indexOf(QLatin1Char('{'), i + 1);
+        // Up to its closing brace, unless another opens first: "{bases" in "{bases{method}".
+        const qsizetype end = close < 0 || (open >= 0 && open < close) ? (open < 0 ? urlTemplate.size() : open) : close + 1;
+        return urlTemplate.mid(i, end - i);
+    }
+    return {};
+}
+
+QString placeholderNames() { return QStringLiteral("{bases}, {perfumes} and {method}"); }
 
 QString fillTemplate(const QString& urlTemplate, const Result& result, bool withPerfumes)
 {

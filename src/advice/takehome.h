@@ -73,6 +73,15 @@ TakeHomeText takeHomeText(const Result& result, const QString& urlTemplate, int 
 // https address of printable ASCII.
 QString checkTemplate(const QString& urlTemplate);
 
+// The first brace of the template that does not open one of the
+// placeholders, with what follows it up to the next closing brace ("{nope}",
+// "{bases", "}"); empty where every brace belongs to a placeholder. An address
+// holds no brace of its own (it would be percent-encoded), so such a brace is
+// a misspelt placeholder that would reach the customer's phone unfilled.
+QString unknownPlaceholder(const QString& urlTemplate);
+// The placeholders a template takes, as a usage message names them.
+QString placeholderNames();
+
 // The version that the shortest form of the longest result needs: a display
 // must have room for a code this large. 0 when no version holds it.
 int versionNeeded(const QString& urlTemplate);

@@ -5,6 +5,7 @@
 #include "usage/password.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -17,9 +18,9 @@ const QString IdleAccepts = QStringLiteral("--idle-seconds takes 0 (never) or a 
 const QString UsageAccepts =
     QStringLiteral("--usage takes an SQLite file or a postgresql:// address, where visits are recorded");
 const QString CounterAccepts = QStringLiteral("--counter takes the counter's name, and works only with --usage");
-const QString TemplateAccepts =
-    QStringLiteral("--take-home-url takes an http:// or https:// address, in which {bases}, {perfumes} and {method} "
-                   "are filled in");
+const QString TemplateAccepts = QStringLiteral("--take-home-url takes an http:// or https:// address, in which %1 "
+                                               "are filled in")
+                                    .arg(advice::placeholderNames());
 
 // The option as the user wrote it, one dash or two, without its value.
 QString asTyped(const QStringList& arguments, const QString& name)
@@ -120,12 +121,24 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.message = usageError(QStringLiteral("--screen takes the name of a display, as --help lists them"));
         return result;
     }
+    // One code on show: plain text or an address, not both.
+    if (parser.isSet(takeHome) && parser.isSet(takeHomeUrl)) {
+        result.message = usageError(QStringLiteral("--take-home and --take-home-url exclude each other: "
+                                                   "--take-home for plain text, --take-home-url for an address"));
+        return result;
+    }
     options.takeHome = parser.isSet(takeHome) || parser.isSet(takeHomeUrl);
     options.takeHomeTemplate = parser.value(takeHomeUrl);
     if (parser.isSet(takeHomeUrl)) {
         const QString why = advice::checkTemplate(options.takeHomeTemplate);
         if (!why.isEmpty()) {
             result.message = usageError(QStringLiteral("--take-home-url %1, not \"%2\"").arg(why, usage::blankPassword(options.takeHomeTemplate)));
+            return result;
+        }
+        const QString unknown = advice::unknownPlaceholder(options.takeHomeTemplate);
+        if (!unknown.isEmpty()) {
+            result.message = usageError(QStringLiteral("--take-home-url fills in %1 only, not \"%2\"")
+                                            .arg(advice::placeholderNames(), unknown));
             return result;
         }
         if (advice::versionNeeded(options.takeHomeTemplate) == 0) {
@@ -171,7 +184,7 @@ QString helpText(const QStringList& screenNames)
         "                     end only by holding おわり for 3 seconds or Ctrl+Alt+Q\n"
         "  --idle-seconds N   return to the menu after N seconds without a touch,\n"
         "                     5 to 3600, or 0 for never (default 90); the last 20\n"
-        "                     count down on the screen\n"
+        "                     (at most the last half) count down on the screen\n"
         "  --hide-cursor      show no mouse pointer, for touch screens\n"
         "  --screen NAME      the display to fill (default the primary one)\n"
         "  --take-home        beside a result, a QR code of it (method, bases and\n"
@@ -202,22 +215,29 @@ QString checkScreenName(const QString& name, const QStringList& screenNames)
                           .arg(usage::blankPassword(name), listed(screenNames)));
 }
 
-QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskFit& fit)
+int takeHomeVersion(const Options& options)
 {
-    if (!options.takeHome)
+    return options.takeHome ? advice::versionNeeded(options.takeHomeTemplate) : 0;
+}
+
+QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskPlan& plan)
+{
+    const int needed = takeHomeVersion(options);
+    if (needed < 1 || (plan.fits && plan.room.largestVersion >= needed))
         return {};
-    const int needed = advice::versionNeeded(options.takeHomeTemplate);
-    const TakeHomeRoom room = takeHomeRoom(displayPixels, fit);
-    if (needed >= 1 && needed <= room.largestVersion)
-        return {};
-    const QString size = QStringLiteral("%1x%2").arg(displayPixels.width()).arg(displayPixels.height());
-    if (room.largestVersion == 0)
-        return usageError(QStringLiteral("--take-home: a display of %1 leaves no room for a code beside the screens").arg(size));
-    return usageError(QStringLiteral("--take-home-url: the filled-in address needs a QR code of version %1; "
-                                     "a display of %2 has room for version %3")
-                          .arg(needed)
-                          .arg(size)
-                          .arg(room.largestVersion));
+    // The room at the screens' own size, beside them or below them.
+    const QSize room = takeHomeNeeds(needed);
+    const QSize beside(LargestScreen.width() + room.width(), std::max(LargestScreen.height(), room.height()));
+    const QSize below(std::max(LargestScreen.width(), room.width()), LargestScreen.height() + room.height());
+    const auto shown = [](QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); };
+    return usageError(QStringLiteral("%1: a display of %2 has no room for the code, which needs %3 x %4 pixels "
+                                     "beside or below the screens at their own size (a display of %5 or %6 at least)")
+                          .arg(options.takeHomeTemplate.isEmpty() ? QStringLiteral("--take-home")
+                                                                  : QStringLiteral("--take-home-url"),
+                               shown(displayPixels))
+                          .arg(room.width())
+                          .arg(room.height())
+                          .arg(shown(beside), shown(below)));
 }
 
 } // namespace app

@@ -36,10 +36,14 @@ QString versionText();
 // Empty when NAME is one of the displays, else the one-line usage error.
 QString checkScreenName(const QString& name, const QStringList& screenNames);
 
-// Empty when the display (of displayPixels at the fit) has room for the
+// The version of take-home code that the options ask a display to have room
+// for; 0 without one.
+int takeHomeVersion(const Options& options);
+
+// Empty when the plan for a display of displayPixels has room for the
 // take-home code that the options ask for, else the one-line usage error.
-struct KioskFit;
-QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskFit& fit);
+struct KioskPlan;
+QString checkTakeHomeRoom(const Options& options, QSize displayPixels, const KioskPlan& plan);
 
 // Exit status of a usage error.
 inline constexpr int UsageErrorStatus = 2;

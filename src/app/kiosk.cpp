@@ -239,7 +239,7 @@ QRect KioskWindow::shownPart() const
 QPoint KioskWindow::formPlace(QSize formSize) const
 {
     const QRect shown = shownPart();
-    return shown.topLeft() + centredIn(shown.size(), formSize);
+    return shown.topLeft() + placeIn(shown.size(), formSize, settings_.screensAt);
 }
 
 void KioskWindow::layOut()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kioskplan.h"
+
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -32,7 +34,8 @@ QScreen* displayNamed(const QString& name);
 QSize devicePixels(const QScreen* screen);
 
 // Kiosk mode: one frameless full-screen window that shows every screen,
-// centred on a calm colour, returns to the menu when a customer walks away,
+// centred on a calm colour (or against an edge, to leave room for the
+// take-home code), returns to the menu when a customer walks away,
 // and lets only staff end the program.
 class KioskWindow : public QWidget {
     Q_OBJECT
@@ -47,6 +50,7 @@ public:
         bool takeHome = false;               // a QR code beside a result (needs state)
         QString takeHomeTemplate;            // empty: the code holds plain text
         QSize fittedWithin;                  // device pixels the screens were fitted to at this start; empty: the whole display
+        ScreensAt screensAt = ScreensAt::Centre; // against an edge: room for the take-home code
     };
 
     // Takes over where the navigator shows screens, until destroyed.
@@ -63,6 +67,9 @@ public:
 
     // How long the end button must be held.
     static constexpr int HoldMs = 3000;
+
+    // Where the screens sit: centred, or against an edge for the take-home code.
+    ScreensAt screensAt() const { return settings_.screensAt; }
 
     // Whether the run ended to start again on a display that changed.
     bool startAgainRequested() const { return startAgainRequested_; }

@@ -56,16 +56,44 @@ KioskFit fitToDisplay(QSize displayPixels, double displayRatio, QSize largest)
     return fit;
 }
 
+KioskFit fitAtMost(QSize displayPixels, double displayRatio, double atMost, QSize largest)
+{
+    KioskFit fit = fitToDisplay(displayPixels, displayRatio, largest);
+    if (displayPixels.isEmpty() || largest.isEmpty() || !(displayRatio > 0) || !(atMost > 0) || atMost >= fit.factor)
+        return fit;
+    fit.factor = exactFactor(displayPixels, atMost);
+    fit.toolkitScale = fit.factor / displayRatio;
+    fit.area = QSize(int(std::lround(displayPixels.width() / fit.factor)),
+                     int(std::lround(displayPixels.height() / fit.factor)));
+    return fit;
+}
+
 QPoint centredIn(QSize area, QSize formSize)
 {
     return QPoint((area.width() - formSize.width()) / 2, (area.height() - formSize.height()) / 2);
 }
 
+QPoint placeIn(QSize area, QSize formSize, ScreensAt at)
+{
+    const QPoint centred = centredIn(area, formSize);
+    switch (at) {
+    case ScreensAt::Left:
+        return QPoint(0, centred.y());
+    case ScreensAt::Top:
+        return QPoint(centred.x(), 0);
+    case ScreensAt::Centre:
+        break;
+    }
+    return centred;
+}
+
+int countdownSeconds(int idleSeconds) { return std::clamp(idleSeconds / 2, 0, CountdownSeconds); }
+
 IdleStep idleStep(int idleSeconds, qint64 idleMs)
 {
     IdleStep step;
     const qint64 total = qint64(idleSeconds) * 1000;
-    const qint64 countdown = qint64(std::min(idleSeconds, CountdownSeconds)) * 1000;
+    const qint64 countdown = qint64(countdownSeconds(idleSeconds)) * 1000;
     const qint64 left = total - std::max<qint64>(idleMs, 0);
     if (left <= 0) {
         step.phase = IdleStep::Phase::Return;
@@ -94,16 +122,16 @@ DisplayChange displayChange(QSize startedPixels, double startedRatio, QSize nowP
 
 int countdownTextPixels(int windowHeight) { return std::max(22, windowHeight / 20); }
 
-TakeHomeRoom takeHomeRoom(QSize displayPixels, const KioskFit& fit, QSize largest)
+TakeHomeRoom takeHomeRoom(QSize displayPixels, const KioskFit& fit, ScreensAt screensAt, QSize largest)
 {
     TakeHomeRoom room;
     if (displayPixels.isEmpty() || !(fit.factor > 0))
         return room;
-    const QPoint at = centredIn(fit.area, largest);
+    const QPoint at = placeIn(fit.area, largest, screensAt);
     const int right = int(std::ceil((at.x() + largest.width()) * fit.factor - 1e-6));
     const int bottom = int(std::ceil((at.y() + largest.height()) * fit.factor - 1e-6));
-    const int roomRight = displayPixels.width() - right;
-    const int roomBelow = displayPixels.height() - bottom;
+    const int roomRight = screensAt == ScreensAt::Top ? 0 : displayPixels.width() - right;
+    const int roomBelow = screensAt == ScreensAt::Left ? 0 : displayPixels.height() - bottom;
     if (roomRight >= roomBelow && roomRight > 0)
         room.area = QRect(right, 0, roomRight, displayPixels.height());
     else if (roomBelow > 0)
@@ -118,6 +146,45 @@ TakeHomeRoom takeHomeRoom(QSize displayPixels, const KioskFit& fit, QSize larges
         }
     }
     return room;
+}
+
+KioskPlan planKiosk(QSize displayPixels, double displayRatio, int codeVersion, QSize largest)
+{
+    KioskPlan plan;
+    plan.fit = fitToDisplay(displayPixels, displayRatio, largest);
+    if (codeVersion <= 0)
+        return plan;
+    plan.room = takeHomeRoom(displayPixels, plan.fit, ScreensAt::Centre, largest);
+    if (plan.room.largestVersion >= codeVersion)
+        return plan;
+    plan.fits = false;
+    if (displayPixels.isEmpty() || largest.isEmpty() || !(displayRatio > 0))
+        return plan;
+    const bool wide = qint64(displayPixels.width()) * largest.height() >= qint64(displayPixels.height()) * largest.width();
+    const ScreensAt edges[] = {wide ? ScreensAt::Left : ScreensAt::Top, wide ? ScreensAt::Top : ScreensAt::Left};
+    // Smaller screens leave more room beside them: from the full fit down, in
+    // small steps, the first factor at which either edge leaves enough.
+    // Under 1 the screens' pictures and letters would lose their pixels.
+    constexpr double Step = 1.0 / 1024;
+    for (double atMost = plan.fit.factor; atMost > 1 - Step; atMost -= Step) {
+        const KioskFit fit = fitAtMost(displayPixels, displayRatio, std::max(atMost, 1.0), largest);
+        if (fit.factor < 1 - 1e-9)
+            break;
+        for (const ScreensAt edge : edges) {
+            const TakeHomeRoom room = takeHomeRoom(displayPixels, fit, edge, largest);
+            if (room.largestVersion >= codeVersion)
+                return KioskPlan{fit, edge, room, true};
+        }
+    }
+    return plan;
+}
+
+QSize takeHomeNeeds(int version)
+{
+    // Modules of two screen pixels at factor 1, or the smallest module.
+    const int side = advice::qrModulesWithQuietZone(std::clamp(version, 1, advice::QrLargestVersion))
+                     * std::max(SmallestModulePixels, 2);
+    return QSize(side, side + TakeHomeCaptionHeight);
 }
 
 TakeHomePlace placeTakeHome(const TakeHomeRoom& room, int version)

@@ -231,17 +231,20 @@ int run(int argc, char* argv[], StartTuning tuning)
     const QSize fitWithin = takeFitWithin();
     choosePlatform(options.kiosk);
     DisplayProbe displays;
+    KioskPlan plan;
     if (options.kiosk) {
         displays = probeDisplays(argv[0], options.screen, tuning.lendEmptyFontsToProbe);
         if (!displays.found) {
             print(stderr, checkScreenName(options.screen, displays.names) + QLatin1Char('\n'));
             return UsageErrorStatus;
         }
-        if (startedAgain && !fitWithin.isEmpty())
-            displays.fit = fitToDisplay(displays.pixels.boundedTo(fitWithin), displays.ratio);
+        // With a take-home code, the screens make room for it where they must.
+        const QSize filled = startedAgain && !fitWithin.isEmpty() ? displays.pixels.boundedTo(fitWithin) : displays.pixels;
+        plan = planKiosk(filled, displays.ratio, takeHomeVersion(options));
+        displays.fit = plan.fit;
         // Refused at the start only: a display changed later to one without
         // room just shows no code.
-        const QString noRoom = startedAgain ? QString() : checkTakeHomeRoom(options, displays.pixels, displays.fit);
+        const QString noRoom = startedAgain ? QString() : checkTakeHomeRoom(options, displays.pixels, plan);
         if (!noRoom.isEmpty()) {
             print(stderr, noRoom + QLatin1Char('\n'));
             return UsageErrorStatus;
@@ -280,6 +283,7 @@ int run(int argc, char* argv[], StartTuning tuning)
             settings.screenName = options.screen;
             settings.takeHome = options.takeHome;
             settings.takeHomeTemplate = options.takeHomeTemplate;
+            settings.screensAt = plan.at;
             if (startedAgain)
                 settings.fittedWithin = fitWithin;
             kiosk = std::make_unique<KioskWindow>(std::move(settings), displayNamed(options.screen));

@@ -96,7 +96,7 @@ void TakeHomeCode::build()
     KioskFit fit;
     fit.factor = ratio;
     fit.area = within.size();
-    const TakeHomeRoom room = takeHomeRoom(pixels, fit);
+    const TakeHomeRoom room = takeHomeRoom(pixels, fit, kiosk_->screensAt());
     const advice::TakeHomeText text = advice::takeHomeText(*result_, template_, room.largestVersion);
     const QImage modules = encodeQr(text.segments, text.version);
     place_ = placeTakeHome(room, text.version);

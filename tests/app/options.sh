@@ -24,6 +24,8 @@ check 2 "--hide-cursor works only with --kiosk" --hide-cursor
 check 2 "no file or other argument" picture.jpg
 check 2 "--take-home works only with --kiosk" --take-home
 check 2 "--take-home-url takes an http:// or https:// address" --kiosk --take-home-url 'ftp://shop.example/{bases}'
+check 2 'fills in {bases}, {perfumes} and {method} only, not "{nope}"' --kiosk --take-home-url 'https://shop.example/{nope}'
+check 2 "--take-home and --take-home-url exclude each other" --kiosk --take-home --take-home-url 'https://shop.example/'
 check 2 "--usage takes an SQLite file or a postgresql:// address" --usage
 check 2 "--usage takes an SQLite file or a postgresql:// address" --usage=
 check 2 "--usage may be given only once" --usage a.sqlite --usage b.sqlite
@@ -40,11 +42,12 @@ done
 err=$(QT_QPA_PLATFORM=offscreen "$program" --kiosk --screen HDMI-9 2>&1 >/dev/null | grep -v XDG_RUNTIME_DIR)
 printf '%s' "$err" | grep -qF 'no display named "HDMI-9"; the displays are (unnamed)' \
     || { echo "--screen HDMI-9: $err" >&2; failed=1; }
-# The take-home code where the display leaves no room for it: one line, as
-# the other usage errors, before any window opens.
+# The take-home code where the display leaves no room for it even with the
+# screens at their own size: one line, as the other usage errors, before any
+# window opens, naming the option given.
 config=$(mktemp)
 printf '{"screens": [{"name": "counter", "x": 0, "y": 0, "width": %s, "height": %s, "logicalDpi": 96, "dpr": 1}]}' \
-  1024 768 >"$config"
+  800 600 >"$config"
 room() { # expected text, arguments...
     text=$1
     shift
@@ -57,10 +60,9 @@ room() { # expected text, arguments...
         failed=1
     fi
 }
-room "a display of 1024x768 leaves no room" --kiosk --take-home
-printf '{"screens": [{"name": "counter", "x": 0, "y": 0, "width": %s, "height": %s, "logicalDpi": 96, "dpr": 1}]}' \
-  1366 768 >"$config"
-room "needs a QR code of version 4; a display of 1366x768 has room for version 3" \
+room "mirufone: --take-home: a display of 800x600 has no room for the code, which needs 148 x 244 pixels" \
+  --kiosk --take-home
+room "mirufone: --take-home-url: a display of 800x600 has no room for the code, which needs 164 x 260 pixels" \
   --kiosk --take-home-url 'https://shop.example/?m={method}&b={bases}&p={perfumes}'
 rm -f "$config" "$config.err"
 

@@ -106,7 +106,8 @@ TEST(CommandLine, TakeHomeOptions)
         {{"--kiosk", "--take-home"}, true, ""},
         {{"--kiosk", "--take-home-url", "https://shop.example/?b={bases}"}, true, "https://shop.example/?b={bases}"},
         {{"--take-home-url=http://x.example/{perfumes}", "--kiosk"}, true, "http://x.example/{perfumes}"},
-        {{"--kiosk", "--take-home", "--take-home-url", "http://x.example/"}, true, "http://x.example/"},
+        {{"--kiosk", "--take-home-url", "http://x.example/{bases}{perfumes}{method}"}, true,
+         "http://x.example/{bases}{perfumes}{method}"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.args);
@@ -126,6 +127,11 @@ TEST(CommandLine, TakeHomeOptions)
         {{"--kiosk", "--take-home-url"}, false, "http:// or https://"},
         {{"--kiosk", "--take-home-url", "http://a/", "--take-home-url", "http://b/"}, false, "only once"},
         {{"--kiosk", longAddress.c_str()}, false, "too long for any QR code"},
+        // Plain text or an address: both at once is refused, in either order.
+        {{"--kiosk", "--take-home", "--take-home-url", "http://x.example/"}, false,
+         "--take-home and --take-home-url exclude each other"},
+        {{"--kiosk", "--take-home-url=http://x.example/", "--take-home"}, false,
+         "--take-home and --take-home-url exclude each other"},
     };
     for (const Case& c : bad) {
         const CommandLine line = parse(c.args);
@@ -137,26 +143,78 @@ TEST(CommandLine, TakeHomeOptions)
     EXPECT_TRUE(app::helpText({}).contains(QStringLiteral("--take-home-url TEMPLATE")));
 }
 
+// A brace that opens no placeholder would reach the phone unfilled: refused,
+// naming it and the placeholders that are filled in.
+TEST(CommandLine, TakeHomeUrlTakesItsOwnPlaceholdersOnly)
+{
+    struct Case { const char* tmpl; const char* named; };
+    const Case cases[] = {
+        {"https://shop.example/?b={nope}", "\"{nope}\""},
+        {"https://shop.example/?b={Bases}", "\"{Bases}\""},          // the names are lower case
+        {"https://shop.example/?b={bases}&m={method}&x={}", "\"{}\""},
+        {"https://shop.example/?b={bases", "\"{bases\""},            // never closed
+        {"https://shop.example/?b={base{method}", "\"{base\""},
+        {"https://shop.example/?b=bases}", "\"}\""},
+        {"https://shop.example/?p={{perfumes}}", "\"{\""},
+        {"https://shop.example/{perfume}s", "\"{perfume}\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmpl);
+        const CommandLine line = parse({"--kiosk", "--take-home-url", c.tmpl});
+        EXPECT_EQ(line.outcome, Outcome::Error);
+        EXPECT_EQ(line.message, QStringLiteral("mirufone: --take-home-url fills in {bases}, {perfumes} and {method} only, "
+                                               "not %1")
+                                    .arg(QString::fromLatin1(c.named)));
+    }
+}
+
 // The display must have room for the code that the longest result's shortest
-// form needs; without the option nothing is asked of it.
+// form needs, the screens moved and made smaller as far as factor 1; without
+// the option nothing is asked of it. A refusal names the option given and the
+// room it needs.
 TEST(CommandLine, TakeHomeNeedsRoomOnTheDisplay)
 {
     auto check = [](std::initializer_list<const char*> args, QSize display) {
         const CommandLine line = parse(args);
         EXPECT_EQ(line.outcome, Outcome::Run) << line.message.toStdString();
-        return app::checkTakeHomeRoom(line.options, display, app::fitToDisplay(display, 1));
+        return app::checkTakeHomeRoom(line.options, display,
+                                      app::planKiosk(display, 1, app::takeHomeVersion(line.options)));
     };
-    EXPECT_TRUE(check({"--kiosk"}, {1024, 768}).isEmpty());
-    EXPECT_TRUE(check({"--kiosk", "--take-home"}, {1920, 1080}).isEmpty());
-    EXPECT_TRUE(check({"--kiosk", "--take-home"}, {1366, 768}).isEmpty());
-    const QString none = check({"--kiosk", "--take-home"}, {1024, 768});
-    EXPECT_TRUE(none.startsWith(QStringLiteral("mirufone: --take-home: a display of 1024x768 leaves no room")));
-    EXPECT_FALSE(none.contains(QLatin1Char('\n')));
-    // 55 bytes filled in need version 4: too large beside the screens at
-    // 1366 x 768 (version 3), small enough at 1920 x 1080.
+    // 55 bytes filled in need version 4.
     const char* address = "--take-home-url=https://shop.example/?m={method}&b={bases}&p={perfumes}";
-    EXPECT_TRUE(check({"--kiosk", address}, {1920, 1080}).isEmpty());
-    EXPECT_EQ(check({"--kiosk", address}, {1366, 768}),
-              QStringLiteral("mirufone: --take-home-url: the filled-in address needs a QR code of version 4; "
-                             "a display of 1366x768 has room for version 3"));
+    struct Case { std::initializer_list<const char*> args; QSize display; const char* refusal; };
+    const Case cases[] = {
+        {{"--kiosk"}, {640, 480}, nullptr},
+        {{"--kiosk", "--take-home"}, {1920, 1080}, nullptr},
+        {{"--kiosk", "--take-home"}, {1366, 768}, nullptr},
+        {{"--kiosk", "--take-home"}, {1280, 1024}, nullptr},
+        {{"--kiosk", "--take-home"}, {1280, 800}, nullptr},
+        {{"--kiosk", "--take-home"}, {1280, 720}, nullptr},
+        {{"--kiosk", "--take-home"}, {1024, 768}, nullptr},
+        {{"--kiosk", "--take-home"}, {1080, 1920}, nullptr},
+        {{"--kiosk", address}, {1366, 768}, nullptr},
+        {{"--kiosk", address}, {1280, 720}, nullptr},
+        {{"--kiosk", address}, {1024, 768}, nullptr},
+        {{"--kiosk", "--take-home"}, {800, 600},
+         "mirufone: --take-home: a display of 800x600 has no room for the code, which needs 148 x 244 pixels "
+         "beside or below the screens at their own size (a display of 940x573 or 792x817 at least)"},
+        {{"--kiosk", "--take-home"}, {640, 480}, "mirufone: --take-home: a display of 640x480 has no room"},
+        {{"--kiosk", address}, {800, 600},
+         "mirufone: --take-home-url: a display of 800x600 has no room for the code, which needs 164 x 260 pixels "
+         "beside or below the screens at their own size (a display of 956x573 or 792x833 at least)"},
+        // Room for the text's version 3, not for the address's 4.
+        {{"--kiosk", "--take-home"}, {940, 640}, nullptr},
+        {{"--kiosk", address}, {940, 640}, "mirufone: --take-home-url: a display of 940x640 has no room"},
+    };
+    for (const Case& c : cases) {
+        const QString refusal = check(c.args, c.display);
+        SCOPED_TRACE(testing::Message() << c.display.width() << "x" << c.display.height() << ": "
+                                        << refusal.toStdString());
+        if (!c.refusal) {
+            EXPECT_TRUE(refusal.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusal)));
+        EXPECT_FALSE(refusal.contains(QLatin1Char('\n')));
+    }
 }

@@ -373,6 +373,63 @@ TEST_F(Kiosk, ATouchDuringTheCountdownOnlyRemovesItAndStartsTheTimeAgain)
     EXPECT_EQ(screen(), Menu);
 }
 
+// Whatever the idle time, a customer who reads the lucky screen for just
+// under half of it before pressing START starts the draw: the countdown has
+// not taken the screen yet. The countdown still comes before the return, and
+// a touch on it (STOP here) only removes it: the draw runs on.
+TEST_F(Kiosk, ShortIdleTimesLeaveTheScreenUsableAndStillCountDown)
+{
+    for (const int seconds : {5, 10, 19, 20, 39, 40, 90}) {
+        SCOPED_TRACE(testing::Message() << "--idle-seconds " << seconds);
+        start(seconds);
+        touchDesignCentre(QStringLiteral("Command1"));
+        ASSERT_EQ(screen(), QStringLiteral("frmLucky"));
+        auto* draw = control<QTimer>(QStringLiteral("Timer1"));
+        ASSERT_NE(draw, nullptr);
+        ASSERT_FALSE(draw->isActive());
+        nowMs += seconds * 500 - 100;
+        window->checkIdle();
+        EXPECT_FALSE(countdownShown());
+        touchDesignCentre(QStringLiteral("cmdStart"));
+        EXPECT_TRUE(draw->isActive());
+
+        // Left alone from START: the countdown, then the menu, at the idle time.
+        int firstCountdown = 0;
+        int returnedAfter = 0;
+        for (int second = 1; second <= seconds + 1 && !returnedAfter; ++second) {
+            idleFor(1);
+            if (screen() == Menu)
+                returnedAfter = second;
+            else if (!firstCountdown && countdownShown())
+                firstCountdown = second;
+        }
+        EXPECT_EQ(returnedAfter, seconds);
+        ASSERT_GT(firstCountdown, 0);
+        const int shownFor = seconds - firstCountdown;
+        EXPECT_LE(2 * shownFor, seconds); // the last half at most
+        EXPECT_GE(shownFor, 2);           // long enough to be seen
+        if (seconds >= 40) {
+            EXPECT_EQ(shownFor, 20);
+        }
+
+        // A touch on the countdown removes it and starts the idle time again.
+        touchDesignCentre(QStringLiteral("Command1"));
+        draw = control<QTimer>(QStringLiteral("Timer1"));
+        touchDesignCentre(QStringLiteral("cmdStart"));
+        ASSERT_TRUE(draw->isActive());
+        idleFor(seconds - 1);
+        ASSERT_TRUE(countdownShown());
+        touchDesignCentre(QStringLiteral("cmdStop"));
+        EXPECT_FALSE(countdownShown());
+        EXPECT_TRUE(draw->isActive());
+        EXPECT_EQ(screen(), QStringLiteral("frmLucky"));
+        idleFor(seconds - 1);
+        EXPECT_EQ(screen(), QStringLiteral("frmLucky"));
+        idleFor(1);
+        EXPECT_EQ(screen(), Menu);
+    }
+}
+
 TEST_F(Kiosk, TheMenuIsNeverLeftByTheIdleReturn)
 {
     EXPECT_FALSE(idleTimer()->isActive());

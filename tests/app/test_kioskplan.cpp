@@ -85,11 +85,23 @@ TEST(IdleStep, QuietThenCountdownThenReturn)
         {90, 89999, Phase::Countdown, 1, 1000},
         {90, 90000, Phase::Return, 0, 0},
         {90, 500000, Phase::Return, 0, 0},
-        {5, 0, Phase::Countdown, 5, 1000},       // shorter than twenty seconds: all of it counts down
+        // Under forty seconds the countdown takes the last half at most, in
+        // whole seconds: the first half leaves the screen to the customer.
+        {5, 0, Phase::Quiet, 0, 3000},
+        {5, 2999, Phase::Quiet, 0, 1000},
+        {5, 3000, Phase::Countdown, 2, 1000},
         {5, 4000, Phase::Countdown, 1, 1000},
         {5, 5000, Phase::Return, 0, 0},
-        {20, 0, Phase::Countdown, 20, 1000},
-        {21, 0, Phase::Quiet, 0, 1000},
+        {10, 0, Phase::Quiet, 0, 5000},
+        {10, 5000, Phase::Countdown, 5, 1000},
+        {19, 9999, Phase::Quiet, 0, 1000},
+        {19, 10000, Phase::Countdown, 9, 1000},
+        {20, 0, Phase::Quiet, 0, 10000},
+        {20, 10000, Phase::Countdown, 10, 1000},
+        {21, 0, Phase::Quiet, 0, 11000},
+        {39, 20000, Phase::Countdown, 19, 1000},
+        {40, 19999, Phase::Quiet, 0, 1000},
+        {40, 20000, Phase::Countdown, 20, 1000},
         {3600, 0, Phase::Quiet, 0, 3580000},
         {90, -5000, Phase::Quiet, 0, 70000},     // a clock that went back counts as fresh input
     };
@@ -179,4 +191,100 @@ TEST(TakeHomeRoom, BesideOrBelowTheScreensInWholeModules)
     EXPECT_EQ(app::placeTakeHome(hd, 7).module, 4);
     EXPECT_EQ(app::placeTakeHome(hd, 1).module, 7); // a small code takes larger modules
     EXPECT_EQ(app::takeHomeRoom({}, app::KioskFit{}).largestVersion, 0);
+}
+// With a take-home code the screens make room for it on every display of the
+// fit table: centred where the surround holds it, else against the left edge
+// (or the top) so that the room gathers on the other side, else smaller, one
+// factor that keeps the window's size exact, never under 1. Without a code
+// the plan is the full fit, centred.
+TEST(KioskPlan, ScreensMakeRoomForTheCodeDownToFactorOne)
+{
+    using app::ScreensAt;
+    struct Case { QSize display; int version; ScreensAt at; double factor; };
+    const Case cases[] = {
+        {{1920, 1080}, 3, ScreensAt::Centre, 1.885}, // 214 pixels beside: room enough centred
+        {{1366, 768}, 3, ScreensAt::Centre, 1.340},
+        {{1080, 1920}, 3, ScreensAt::Centre, 1.364}, // below
+        {{3840, 2160}, 9, ScreensAt::Centre, 3.769},
+        {{1366, 768}, 4, ScreensAt::Left, 1.340},    // 153 centred, 306 at the left edge
+        {{1280, 720}, 3, ScreensAt::Left, 1.257},
+        {{1280, 800}, 3, ScreensAt::Left, 1.396},
+        {{1920, 1080}, 9, ScreensAt::Left, 1.885},
+        {{1280, 1024}, 3, ScreensAt::Left, 1.429},   // 5:4: smaller, room for 148 pixels at the right
+        {{1280, 1024}, 4, ScreensAt::Left, 1.409},
+        {{1280, 800}, 9, ScreensAt::Left, 1.308},
+        {{1024, 768}, 3, ScreensAt::Left, 1.105},
+        {{792, 817}, 3, ScreensAt::Top, 1.0},        // taller than wide: below, at factor 1 just
+        {{940, 573}, 3, ScreensAt::Left, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.display.width() << "x" << c.display.height() << " version " << c.version);
+        const app::KioskPlan plan = app::planKiosk(c.display, 1, c.version);
+        ASSERT_TRUE(plan.fits);
+        EXPECT_EQ(plan.at, c.at);
+        EXPECT_NEAR(plan.fit.factor, c.factor, 0.0015);
+        EXPECT_GE(plan.fit.factor, 1);
+        EXPECT_LE(plan.fit.factor, app::fitToDisplay(c.display, 1).factor);
+        // Exact through the toolkit's rounding, as the full fit is.
+        const QSize scaled(qRound(c.display.width() / plan.fit.factor), qRound(c.display.height() / plan.fit.factor));
+        EXPECT_EQ(scaled, plan.fit.area);
+        EXPECT_EQ(QSize(qRound(scaled.width() * plan.fit.factor), qRound(scaled.height() * plan.fit.factor)), c.display);
+        // The largest screen whole on the display, and the code beside it.
+        const QPoint at = app::placeIn(plan.fit.area, app::LargestScreen, plan.at);
+        const QRectF screen(QPointF(at) * plan.fit.factor, QSizeF(app::LargestScreen) * plan.fit.factor);
+        EXPECT_TRUE(QRectF(QPointF(), QSizeF(c.display)).contains(screen));
+        const app::TakeHomeRoom room = app::takeHomeRoom(c.display, plan.fit, plan.at);
+        EXPECT_EQ(room.area, plan.room.area);
+        ASSERT_GE(room.largestVersion, c.version);
+        const app::TakeHomePlace place = app::placeTakeHome(room, c.version);
+        ASSERT_GT(place.module, 0);
+        EXPECT_FALSE(QRectF(place.code).intersects(screen));
+        EXPECT_FALSE(QRectF(place.caption).intersects(screen));
+        EXPECT_TRUE(QRect(QPoint(), c.display).contains(place.code.united(place.caption)));
+        if (plan.at == ScreensAt::Left) {
+            EXPECT_EQ(at.x(), 0);
+        } else if (plan.at == ScreensAt::Top) {
+            EXPECT_EQ(at.y(), 0);
+        }
+        // Not a step larger: the screens are no smaller than they must be.
+        if (plan.at != ScreensAt::Centre && plan.fit.factor < app::fitToDisplay(c.display, 1).factor - 0.01) {
+            const app::KioskFit larger = app::fitAtMost(c.display, 1, plan.fit.factor + 0.005);
+            EXPECT_LT(app::takeHomeRoom(c.display, larger, ScreensAt::Left).largestVersion, c.version);
+            EXPECT_LT(app::takeHomeRoom(c.display, larger, ScreensAt::Top).largestVersion, c.version);
+        }
+    }
+
+    // Under factor 1 there is no room: the full fit, centred, and not fitting.
+    for (const QSize display : {QSize(800, 600), QSize(640, 480), QSize(939, 640), QSize(792, 816)}) {
+        SCOPED_TRACE(testing::Message() << display.width() << "x" << display.height());
+        const app::KioskPlan plan = app::planKiosk(display, 1, 3);
+        EXPECT_FALSE(plan.fits);
+        EXPECT_EQ(plan.at, ScreensAt::Centre);
+        EXPECT_EQ(plan.fit.factor, app::fitToDisplay(display, 1).factor);
+    }
+    // Without a code, or with no display: the full fit, centred.
+    for (const QSize display : {QSize(1280, 1024), QSize(1024, 768), QSize(640, 480), QSize()}) {
+        const app::KioskPlan plan = app::planKiosk(display, 1, 0);
+        EXPECT_TRUE(plan.fits);
+        EXPECT_EQ(plan.at, ScreensAt::Centre);
+        EXPECT_EQ(plan.fit.factor, app::fitToDisplay(display, 1).factor);
+        EXPECT_EQ(plan.fit.area, app::fitToDisplay(display, 1).area);
+    }
+    EXPECT_FALSE(app::planKiosk({}, 1, 3).fits);
+    // A display that scales by 2 already: the same factor over the display's
+    // pixels, half of it for the toolkit.
+    const app::KioskPlan doubled = app::planKiosk({2560, 2048}, 2, 3);
+    EXPECT_EQ(doubled.at, ScreensAt::Left);
+    EXPECT_NEAR(doubled.fit.toolkitScale * 2, doubled.fit.factor, 1e-9);
+}
+
+// Centred as before; against an edge, centred along it.
+TEST(KioskPlan, ScreensAtAnEdgeStayCentredAlongIt)
+{
+    const QSize area(1019, 573);
+    const QSize narrow(760, 573);
+    EXPECT_EQ(app::placeIn(area, narrow, app::ScreensAt::Centre), app::centredIn(area, narrow));
+    EXPECT_EQ(app::placeIn(area, narrow, app::ScreensAt::Left), QPoint(0, 0));
+    EXPECT_EQ(app::placeIn(QSize(900, 700), narrow, app::ScreensAt::Left), QPoint(0, 63));
+    EXPECT_EQ(app::placeIn(QSize(900, 700), narrow, app::ScreensAt::Top), QPoint(70, 0));
 }

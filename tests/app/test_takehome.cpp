@@ -30,7 +30,7 @@ protected:
         testutil::flushDeletes();
     }
 
-    void start(bool takeHome, const QString& urlTemplate = {})
+    void start(bool takeHome, const QString& urlTemplate = {}, app::ScreensAt screensAt = app::ScreensAt::Centre)
     {
         app::KioskWindow::Settings settings;
         settings.idleSeconds = 90;
@@ -39,6 +39,7 @@ protected:
         settings.state = &testutil::runState();
         settings.takeHome = takeHome;
         settings.takeHomeTemplate = urlTemplate;
+        settings.screensAt = screensAt;
         window = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
         testutil::open(ScreenId::IndexPage);
     }
@@ -183,6 +184,37 @@ TEST_F(TakeHome, NoCodeWhereTheDisplayLeavesNoRoom)
     EXPECT_EQ(shown(), text);
     const double ratio = window->devicePixelRatioF();
     EXPECT_GE(code()->place().code.left(), (navigator().current()->x() + navigator().current()->width()) * ratio);
+}
+
+// Against the left edge, every screen leaves the surround on its right, where
+// the code finds room that the centred screens share out on both sides.
+TEST_F(TakeHome, ScreensAgainstTheLeftEdgeLeaveTheRoomOnTheRight)
+{
+    for (const app::ScreensAt at : {app::ScreensAt::Centre, app::ScreensAt::Left}) {
+        const bool left = at == app::ScreensAt::Left;
+        SCOPED_TRACE(left ? "left" : "centred");
+        start(true, {}, at);
+        const double ratio = window->devicePixelRatioF();
+        // 78 screen pixels beside the screens: 294 device pixels on one side,
+        // 147 on each; the code takes 37 modules of 7.
+        window->resize(870, 573);
+        EXPECT_EQ(navigator().current()->x(), left ? 0 : 39);
+        testutil::open(ScreenId::Charactor);
+        click(QStringLiteral("Command4"));
+        QWidget* screen = navigator().current();
+        EXPECT_EQ(screen->x(), left ? 0 : (870 - screen->width()) / 2);
+        if (!left) {
+            EXPECT_TRUE(shown().isEmpty());
+            window.reset();
+            navigator().closeAll();
+            testutil::flushDeletes();
+            continue;
+        }
+        ASSERT_FALSE(shown().isEmpty());
+        const app::TakeHomePlace place = code()->place();
+        EXPECT_GE(place.code.left(), (screen->x() + 792) * ratio);
+        EXPECT_LE(place.code.united(place.caption).right(), 870 * ratio);
+    }
 }
 
 // A window manager that leaves part of the window off the display: the code

@@ -17,6 +17,8 @@
 //                        no input from the tests
 //   --save FILE          only take the display's picture into FILE (PNG),
 //                        for a test that reads it itself
+//   --blank X,Y,W,H      with --save: that rectangle of the picture white,
+//                        so that what the test reads must lie outside it
 // Input goes to $DISPLAY through xdotool in either case.
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRect>
 #include <QThread>
@@ -363,6 +366,7 @@ int main(int argc, char* argv[])
     bool menuOnly = false;
     QString windowClass;
     QString saveTo;
+    QRect blank;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--grab") && !args.isEmpty())
@@ -377,17 +381,26 @@ int main(int argc, char* argv[])
             menuOnly = true;
         else if (option == QLatin1String("--save") && !args.isEmpty())
             saveTo = args.takeFirst();
+        else if (option == QLatin1String("--blank") && !args.isEmpty()) {
+            const QStringList sides = args.takeFirst().split(QLatin1Char(','));
+            if (sides.size() == 4)
+                blank = QRect(sides[0].toInt(), sides[1].toInt(), sides[2].toInt(), sides[3].toInt());
+        }
         else
             args.clear();
     }
     if (!saveTo.isEmpty()) {
-        const QImage picture = Display(wayland).grab();
+        QImage picture = Display(wayland).grab();
+        if (!picture.isNull() && !blank.isEmpty()) {
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+            QPainter(&picture).fillRect(blank, Qt::white);
+        }
         return !picture.isNull() && picture.save(saveTo, "PNG") ? 0 : 1;
     }
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: displaycheck [--grab x11|wayland] [--window CLASS] [--idle-return] [--open-lucky] [--menu-only]\n"
                              "                    RENDERING REFERENCE\n"
-                             "       displaycheck [--grab x11|wayland] --save FILE\n");
+                             "       displaycheck [--grab x11|wayland] --save FILE [--blank X,Y,W,H]\n");
         return 2;
     }
     const QStringList names = {QStringLiteral("frmIndexPage"),   QStringLiteral("frmLucky"),

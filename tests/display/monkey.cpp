@@ -2,12 +2,17 @@
 // with random presses, drags, long presses and keys for a while, opening
 // every screen in turn and leaving it alone now and then until the idle
 // return, which must land on the menu.
-//   monkey [--pid PID] SECONDS SEED LAYOUT
+//   monkey [--pid PID] [--log FILE] SECONDS SEED LAYOUT
 // LAYOUT is a folder written by `mirufone-snapshot --display WxH --layout`
 // for the display's size: where the screens lie and where their buttons are.
 // The keyboard's end (Ctrl+Alt+Q) and the menu's held end button are never
 // touched. With --pid, the program's resident memory is printed every
 // minute. The same seed gives the same actions.
+// Touches must reach the screens: the crowd counts the screens it opened
+// from the menu, and, with --log (the program's log, with the
+// mirufone.results debug lines on), the results it brought up by touching a
+// screen's result button after reading the screen for a moment; the pass
+// rule asks for a least number of each.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -148,6 +153,7 @@ public:
         for (const auto& way : ways)
             if (count(way.first) < count(least->first))
                 least = &way;
+        asked_ = least->first;
         if (!click(Menu, least->second))
             return false;
         if (least->first == QLatin1String("BlendixFormula") && waitFor(QStringLiteral("BlendixPlofile"), 10000))
@@ -172,6 +178,18 @@ public:
 
     int count(const QString& name) const { return actions_.count(name) ? actions_.at(name) : 0; }
 
+    // The screen that openLeastTried last asked for.
+    const QString& asked() const { return asked_; }
+
+    // A click on the centre of a button of a screen.
+    bool click(const QString& on, const QString& button)
+    {
+        const QPoint p = layouts_[on].buttons.value(button);
+        return !p.isNull()
+            && xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                        QStringLiteral("click"), QStringLiteral("1")});
+    }
+
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
@@ -189,18 +207,27 @@ private:
         }
     }
 
-    bool click(const QString& on, const QString& button)
-    {
-        const QPoint p = layouts_[on].buttons.value(button);
-        return !p.isNull()
-            && xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
-                        QStringLiteral("click"), QStringLiteral("1")});
-    }
-
     std::mt19937 random_;
     QHash<QString, Layout> layouts_;
     QString window_;
     std::map<QString, int> actions_;
+    QString asked_;
+};
+
+// The results the program has put on show so far, by its log.
+int resultsShown(const QString& log)
+{
+    QFile file(log);
+    if (log.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count("result on show: "));
+}
+
+// The button that brings up a result on each screen that has one.
+const std::map<QString, QString> ResultButtons = {
+    {QStringLiteral("frmSeikaku"), QStringLiteral("cmdKakunin")},
+    {QStringLiteral("frmCharactor"), QStringLiteral("Command4")},
+    {QStringLiteral("frmLucky"), QStringLiteral("cmdStop")},
 };
 
 qint64 residentKiB(const QString& pid)
@@ -222,12 +249,13 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     QString pid;
-    if (args.size() > 1 && args.first() == QLatin1String("--pid")) {
-        args.removeFirst();
-        pid = args.takeFirst();
+    QString log;
+    while (args.size() > 1 && (args.first() == QLatin1String("--pid") || args.first() == QLatin1String("--log"))) {
+        const QString option = args.takeFirst();
+        (option == QLatin1String("--pid") ? pid : log) = args.takeFirst();
     }
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: monkey [--pid PID] SECONDS SEED LAYOUT\n");
+        std::fprintf(stderr, "usage: monkey [--pid PID] [--log FILE] SECONDS SEED LAYOUT\n");
         return 2;
     }
     const qint64 seconds = args[0].toLongLong();
@@ -263,6 +291,8 @@ int main(int argc, char* argv[])
     run.start();
     qint64 nextMemory = 0;
     int idleReturns = 0;
+    int screensOpened = 0;
+    int resultsByTouch = 0;
     while (run.elapsed() < seconds * 1000) {
         if (!pid.isEmpty() && run.elapsed() >= nextMemory) {
             std::printf("memory at %lld s: %lld KiB\n", run.elapsed() / 1000, residentKiB(pid));
@@ -275,9 +305,28 @@ int main(int argc, char* argv[])
         const int onMenu = menuBehind || rounds() % 3 == 0 ? 3 + int(rounds() % 8) : 0;
         const int actions = 5 + int(rounds() % 25);
         for (int i = 0; i < onMenu + actions; ++i) {
-            if (i == onMenu && monkey.screen() == Menu && !monkey.openLeastTried()) {
-                std::printf("FAIL the menu's buttons do not answer\n");
-                return 1;
+            if (i == onMenu && monkey.screen() == Menu) {
+                if (!monkey.openLeastTried()) {
+                    std::printf("FAIL the menu's buttons do not answer\n");
+                    return 1;
+                }
+                if (!monkey.waitFor(monkey.asked(), 10000))
+                    continue;
+                ++screensOpened;
+                // A customer reads the screen for a moment, not yet long
+                // enough for the countdown, then asks for a result.
+                const auto button = ResultButtons.find(monkey.asked());
+                if (!log.isEmpty() && button != ResultButtons.end()) {
+                    const int before = resultsShown(log);
+                    QThread::msleep(1500);
+                    monkey.click(button->first, button->second);
+                    QElapsedTimer shown;
+                    shown.start();
+                    while (resultsShown(log) == before && shown.elapsed() < 5000)
+                        QThread::msleep(100);
+                    if (resultsShown(log) > before)
+                        ++resultsByTouch;
+                }
             }
             if (!monkey.act()) {
                 std::printf("FAIL the kiosk window is gone after %lld s\n", run.elapsed() / 1000);
@@ -294,6 +343,18 @@ int main(int argc, char* argv[])
         }
     }
     bool passed = idleReturns > 0;
+    // Touches reach the screens: each round opens one, and most of those with
+    // a result button bring one up.
+    const int leastOpened = int(std::max<qint64>(3, seconds / 30));
+    std::printf("%s %d screens opened from the menu (at least %d)\n", screensOpened >= leastOpened ? "ok  " : "FAIL",
+                screensOpened, leastOpened);
+    passed = passed && screensOpened >= leastOpened;
+    if (!log.isEmpty()) {
+        const int leastResults = int(std::max<qint64>(2, seconds / 60));
+        std::printf("%s %d results brought up by a touch on their button (at least %d); %d results in all\n",
+                    resultsByTouch >= leastResults ? "ok  " : "FAIL", resultsByTouch, leastResults, resultsShown(log));
+        passed = passed && resultsByTouch >= leastResults;
+    }
     const int least = int(std::max<qint64>(5, seconds / 12));
     for (const auto& [title, name] : Titles) {
         const int n = monkey.count(name);

@@ -22,7 +22,7 @@
 #   refit-WxH     --kiosk under cage nested in Xvfb, its output first
 #                 1920 x 1080 with the lucky draw open, then made W x H: the
 #                 same process fits the new size, back at the menu; then
-#                 with a take-home code, made 1024 x 768, where it has no room
+#                 with a take-home code, made 800 x 600, where it has no room
 set -u
 mode=$1
 program=$2
@@ -263,7 +263,7 @@ EOF
       # display changed later to one without room only shows no code.
       run_in_cage --kiosk --take-home
       "$check" --grab wayland --open-lucky "$scratch/first" "$scratch/reference" || fail "the kiosk at $size differs"
-      xdotool windowsize --sync "$output" 1024 768
+      xdotool windowsize --sync "$output" 800 600
       for i in $(seq 1 100); do
         grep -q "starting again" "$scratch/program.log" && break
         sleep 0.1

@@ -2,8 +2,11 @@
 # The take-home code on real X displays (Xvfb): the real kiosk is driven to
 # each result with clicks, the display's picture is read with zbarimg, and
 # the code's bytes, decoded here as code page 932, must be the text written
-# below. The code is gone after the idle return and after leaving a screen;
-# the desk program never shows one.
+# below, and the code must lie clear of the screen. On every display of the
+# fit table the screens make room for it (against an edge, smaller where they
+# must): the kiosk must show what `mirufone-snapshot --take-home` renders. The
+# code is gone after the idle return and after leaving a screen; the desk
+# program never shows one.
 #   takehome.sh PROGRAM SNAPSHOT DISPLAYCHECK
 set -u
 program=$1
@@ -18,10 +21,12 @@ trap 'kill $pids 2>/dev/null; rm -rf "$scratch"' EXIT
 failed=0
 fail() { echo "FAIL $*" >&2; failed=1; }
 
-# Button centres and the screen's place on the display, per screen.
+# Button centres and the screen's place on the display, per screen, with
+# the screens placed for a take-home code.
 layout() { # WxH
   rm -rf "$scratch/layout"
-  "$snapshot" --display "$1" --layout "$scratch/layout" >/dev/null || { echo "FAIL no layout at $1" >&2; exit 1; }
+  "$snapshot" --display "$1" --take-home --layout "$scratch/layout" >/dev/null \
+    || { echo "FAIL no layout at $1" >&2; exit 1; }
 }
 click() { # SCREEN BUTTON
   set -- $(awk -v n="$2" '$1 == "button" && $2 == n { print $3, $4 }' "$scratch/layout/$1.txt")
@@ -70,6 +75,19 @@ expect_code() { # WHAT TEXT
   done
   fail "$size: $1: the code holds [$(cat "$scratch/read")], not [$2]"
 }
+# The code just read lies clear of the open screen, whose controls it would
+# otherwise cover: with the screen's rectangle (from the layout) blanked out
+# of the display's picture, the whole code still reads.
+expect_clear_of() { # SCREEN
+  set -- $(awk '$1 == "screen" { printf "%d,%d,%d,%d", $2, $3, $4, $5 }' "$scratch/layout/$1.txt")
+  "$check" --grab x11 --blank "$1" --save "$scratch/outside.png" || { echo "FAIL no picture of the display" >&2; exit 1; }
+  zbarimg -q --raw -Sbinary "$scratch/outside.png" 2>/dev/null | iconv -f CP932 -t UTF-8 >"$scratch/outside" 2>/dev/null
+  if cmp -s "$scratch/outside" "$scratch/expected"; then
+    echo "ok   $size: the code lies clear of the screen ($1)"
+  else
+    fail "$size: the code does not read without the screen's area ($1): [$(cat "$scratch/outside")]"
+  fi
+}
 expect_none() { # WHAT
   for i in $(seq 1 30); do
     [ -z "$(read_code)" ] && { echo "ok   $size: $1"; return 0; }
@@ -108,6 +126,7 @@ click frmIndexPage Command2 && title_is "ミルフォーネ－性格とかおり
 expect_none "no code before an answer"
 click frmSeikaku cmdKakunin
 expect_code "the questionnaire's three recommendations and their perfumes" "$questionnaire"
+expect_clear_of frmSeikaku
 click frmSeikaku Command10 && title_is "ミルフォーネFrontPage"
 expect_none "the code leaves with the screen"
 click frmIndexPage Command3 && title_is "ミルフォーネ－キャラクターによる選択"
@@ -134,24 +153,32 @@ expect_code "the blend for a famous perfume chosen on the recipe screen" "おす
 Chanel No,5"
 stop_program
 
-# The same questionnaire on the other displays of the fit table that have
-# room, the portrait one below the screen; at 1366 x 768 the room holds the
-# base numbers alone.
-for size in 1366x768 2560x1440 3840x2160 1080x1920; do
+# The same questionnaire on every other display of the fit table: the
+# screens centred where the surround has room (the portrait display's below
+# them), else against the left edge, and smaller where that is still short.
+# Each display first shows, screen by screen, what the snapshot renders for
+# it. A room of 148 to 199 pixels (versions 3 and 4) holds the base numbers
+# alone.
+"$snapshot" --layout "$scratch/reference" >/dev/null || { echo "FAIL no rendering at ratio 1" >&2; exit 1; }
+for size in 1280x1024 1024x768 1280x800 1280x720 1366x768 2560x1440 3840x2160 1080x1920; do
   stop_all
   width=${size%x*} height=${size#*x}
   layout $size
   start_x $size
   export DISPLAY=$display
   start_kiosk --take-home
+  "$check" --grab x11 "$scratch/layout" "$scratch/reference" \
+    && echo "ok   $size: every screen where the snapshot places it" \
+    || fail "$size: the display differs from the snapshot with --take-home"
+  title_is "ミルフォーネFrontPage"
   click frmIndexPage Command2 && title_is "ミルフォーネ－性格とかおり"
   click frmSeikaku cmdKakunin
-  if [ $size = 1366x768 ]; then
-    expect_code "the base numbers alone" "性格とかおり
-02 15 24"
-  else
-    expect_code "the questionnaire" "$questionnaire"
-  fi
+  case $size in
+    1280x1024|1024x768|1280x800|1366x768) expect_code "the base numbers alone" "性格とかおり
+02 15 24" ;;
+    *) expect_code "the questionnaire" "$questionnaire" ;;
+  esac
+  expect_clear_of frmSeikaku
   stop_program
 done
 
@@ -171,15 +198,19 @@ expect_code "an address with a famous perfume" "https://shop.example/kaori?m=ble
 stop_program
 
 # The idle return takes the code away with the result (the countdown dims
-# the display the whole time, the code too).
+# the display, the code too, for the last 5 of the 10 seconds).
 stop_all
 start_x $size
 export DISPLAY=$display
-start_kiosk --take-home --idle-seconds 5
+start_kiosk --take-home --idle-seconds 10
 click frmIndexPage Command3 && title_is "ミルフォーネ－キャラクターによる選択"
 click frmCharactor Command4
 expect_code "before the idle return" "キャラクターによる選択
 12 ヴェリーナ"
+for i in $(seq 1 300); do
+  [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "ミルフォーネFrontPage" ] && break
+  sleep 0.1
+done
 title_is "ミルフォーネFrontPage"
 expect_none "the code is gone after the idle return"
 stop_program

@@ -1,13 +1,16 @@
 // Renders every screen, as it looks right after opening, into one PNG file
 // per screen, without a display:
-//   mirufone-snapshot [--scale RATIO | --display WxH] [--layout] [output folder]
+//   mirufone-snapshot [--scale RATIO | --display WxH [--take-home]] [--layout] [output folder]
 // RATIO is the device pixel ratio to render at (1.5, 2, ...), as a screen of
 // finer pixels shows the program; the files then have that many more pixels.
 // --display renders what kiosk mode shows on a display of W x H pixels, once
 // it has built every screen ahead: each file is the whole display.
+// --take-home places and scales the screens as the kiosk does with its
+// --take-home option, to leave room for the code.
 // --layout also writes, beside each picture, <screen>.txt: the picture's size,
 // where the screen lies in it, the rectangle of every control that shows text
 // or a picture, and the centre of every button, in the picture's pixels.
+#include "advice/takehome.h"
 #include "app/kiosk.h"
 #include "app/kioskplan.h"
 #include "app/program.h"
@@ -36,7 +39,8 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: mirufone-snapshot [--scale RATIO | --display WxH] [--layout] [output folder]\n");
+    std::fprintf(stderr,
+                 "usage: mirufone-snapshot [--scale RATIO | --display WxH [--take-home]] [--layout] [output folder]\n");
 }
 
 // Lets the screen paint and take what it keeps after its first paint.
@@ -120,6 +124,7 @@ int main(int argc, char* argv[])
     QString out = QStringLiteral("snapshots");
     bool outGiven = false;
     bool layout = false;
+    bool takeHome = false;
     QSize display;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -140,6 +145,8 @@ int main(int argc, char* argv[])
             }
         } else if (arg == "--layout") {
             layout = true;
+        } else if (arg == "--take-home") {
+            takeHome = true;
         } else if (!arg.startsWith("--") && !outGiven) {
             out = QString::fromLocal8Bit(arg);
             outGiven = true;
@@ -148,7 +155,12 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
+    if (takeHome && !display.isValid()) {
+        usage();
+        return 2;
+    }
     QTemporaryDir displayFolder;
+    app::ScreensAt screensAt = app::ScreensAt::Centre;
     if (display.isValid()) {
         // A display of that size, scaled as the kiosk scales it.
         const QString config = displayFolder.filePath(QStringLiteral("display.json"));
@@ -162,7 +174,16 @@ int main(int argc, char* argv[])
                        .toUtf8());
         file.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-        app::useToolkitScale(app::probeDisplays(argv[0], QString()).fit.toolkitScale);
+        const app::DisplayProbe probe = app::probeDisplays(argv[0], QString());
+        const app::KioskPlan plan =
+            app::planKiosk(probe.pixels, probe.ratio, takeHome ? advice::versionNeeded(QString()) : 0);
+        if (!plan.fits) {
+            std::fprintf(stderr, "mirufone-snapshot: a display of %dx%d has no room for a take-home code\n",
+                         display.width(), display.height());
+            return 2;
+        }
+        screensAt = plan.at;
+        app::useToolkitScale(plan.fit.toolkitScale);
     } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -176,6 +197,8 @@ int main(int argc, char* argv[])
         app::KioskWindow::Settings settings;
         settings.idleSeconds = 0;
         settings.state = &state;
+        settings.takeHome = takeHome;
+        settings.screensAt = screensAt;
         kiosk = std::make_unique<app::KioskWindow>(std::move(settings), QGuiApplication::primaryScreen());
     }
     if (!QDir().mkpath(out)) {
@@ -190,7 +213,9 @@ int main(int argc, char* argv[])
         for (const app::Screen& screen : app::screens())
             if (screen.builtAhead)
                 program.navigator.prepare(screen.id,
-                                          [&kiosk](QSize form) { return app::centredIn(kiosk->size(), form); });
+                                          [&kiosk, screensAt](QSize form) {
+                                              return app::placeIn(kiosk->size(), form, screensAt);
+                                          });
     }
     int status = 0;
     for (const app::Screen& screen : app::screens()) {
