@@ -90,7 +90,7 @@ protected:
 
 TEST_F(Page, HeadingsInJapaneseAndEnglish)
 {
-    for (const char16_t* heading : {u"来店数 / Visits per day", u"方法別 / By method", u"店舗別 / By counter",
+    for (const char16_t* heading : {u"日別の来店数 / Visits per day", u"方法別 / By method", u"店舗別 / By counter",
                                     u"完了と途中離脱 / Finished and walked away",
                                     u"おすすめの多いベース / Most recommended bases",
                                     u"よく表示された香水 / Most shown perfumes", u"滞在時間の中央値 / Median visit length"})
