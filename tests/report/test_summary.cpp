@@ -238,6 +238,13 @@ TEST_F(HandCounted, TerminalTableKeepsItsColumnsWithJapaneseNames)
         EXPECT_EQ(ends.size(), 1u) << part.toStdString() << "\n" << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n  2026-12-03 +0\n")))) << text.toStdString();
+    // The lines above the parts say what they give in Japanese too.
+    const QStringList head = text.split(u'\n').mid(0, 4);
+    static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}].* / "));
+    for (const QString& line : head)
+        EXPECT_TRUE(line.contains(japanese)) << line.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("期間 / period:   2026-12-01 – 2026-12-05\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("日別の来店数 / Visits per day\n")));
 }
 
 TEST(TerminalWidth, CountsWideCharactersTwice)
