@@ -66,9 +66,13 @@ QString squeezed(QString text)
 
 class YearPdf : public ::testing::Test {
 protected:
-    void write(int counters = 3)
+    void write(int counters = 3) { fillYear(store, counters); writeFor({}); }
+    // The PDF of the store's visits as `filter` picks them.
+    void writeFor(const Filter& filter)
     {
-        fillYear(store, counters);
+        heading.filter = filter;
+        pages.clear();
+        squeezedPages.clear();
         summary = summarise(store.db(), heading.filter);
         ASSERT_TRUE(summary.error.isEmpty()) << summary.error.toStdString();
         const QString path = store.folder() + QStringLiteral("/report.pdf");
@@ -88,37 +92,56 @@ protected:
         return found;
     }
     Store store;
-    const Heading heading{QStringLiteral("visits.sqlite"), {}, QStringLiteral("2027-01-01 09:00")};
+    Heading heading{QStringLiteral("visits.sqlite"), {}, QStringLiteral("2027-01-01 09:00")};
     Summary summary;
     QStringList pages, squeezedPages;
 };
 
 // Every part that fits on a page is on one page: its heading, its chart's
-// labels and its table's rows on the page of the heading.
+// labels and its table's rows on the page of the heading. Periods and
+// counters of other lengths put the parts at other places on the pages.
 TEST_F(YearPdf, EachPartOnOnePage)
 {
-    write();
-    ASSERT_GE(pages.size(), 2);
-    for (const Section& section : sectionsOf(summary)) {
-        const std::vector<int> at = pagesWith(section.heading);
-        ASSERT_EQ(at.size(), 1u) << section.heading.toStdString();
-        const QString& page = squeezedPages.at(at.front() - 1);
-        // What the page must hold, as often as the part shows it.
-        std::map<QString, int> wanted;
-        // A row chart shows every label; columns as many as have room, the first always.
-        const bool columns = section.chart->shape == Chart::Shape::Columns;
-        for (const Bar& bar : section.chart->bars)
-            if (!columns || &bar == &section.chart->bars.front())
-                ++wanted[squeezed(bar.label)];
-        for (const QStringList& row : section.rows)
-            ++wanted[squeezed(row.at(section.columns.front().startsWith(QStringLiteral("順位")) ? 1 : 0))];
-        for (const auto& [text, times] : wanted)
-            EXPECT_GE(page.count(text), times)
-                << section.heading.toStdString() << ": " << text.toStdString() << " not on page " << at.front();
+    fillYear(store);
+    const Filter filters[] = {{},
+                              {QDate(2026, 12, 1), QDate(2026, 12, 31), {}},
+                              {QDate(2026, 7, 1), QDate(2026, 12, 31), {}},
+                              {QDate(2026, 3, 1), QDate(2026, 3, 10), QStringLiteral("umeda")},
+                              {QDate(2026, 5, 1), QDate(2026, 8, 31), QStringLiteral("ginza")}};
+    for (const Filter& filter : filters) {
+        writeFor(filter);
+        SCOPED_TRACE(periodText(filter, &summary).toStdString() + " " + filter.counter.toStdString());
+        ASSERT_FALSE(pages.isEmpty());
+        const std::vector<Section> sections = sectionsOf(summary);
+        // The lines above the parts: the period, the counter chosen.
+        const QString opening = squeezedPages.front().left(squeezedPages.front().indexOf(squeezed(sections.front().heading)));
+        for (const Section& section : sections) {
+            const std::vector<int> at = pagesWith(section.heading);
+            ASSERT_EQ(at.size(), 1u) << section.heading.toStdString();
+            const QString& page = squeezedPages.at(at.front() - 1);
+            // What the page must hold, as often as the part shows it.
+            std::map<QString, int> wanted;
+            // A row chart shows every label; columns as many as have room, the first always.
+            const bool columns = section.chart->shape == Chart::Shape::Columns;
+            for (const Bar& bar : section.chart->bars)
+                if (!columns || &bar == &section.chart->bars.front())
+                    ++wanted[squeezed(bar.label)];
+            for (const QStringList& row : section.rows)
+                ++wanted[squeezed(row.at(section.columns.front().startsWith(QStringLiteral("順位")) ? 1 : 0))];
+            for (const auto& [text, times] : wanted) {
+                EXPECT_GE(page.count(text), times)
+                    << section.heading.toStdString() << ": " << text.toStdString() << " not on page " << at.front();
+                // Nor any part of it on another page: the names of a part of rows
+                // are its own (but for the counter chosen, in the lines above).
+                if (!columns && !opening.contains(text))
+                    EXPECT_EQ(pagesWith(text), std::vector<int>{at.front()})
+                        << section.heading.toStdString() << ": " << text.toStdString();
+            }
+        }
+        // Labels whole: nothing cut short anywhere.
+        for (const QString& page : pages)
+            EXPECT_FALSE(page.contains(QStringLiteral("…"))) << page.toStdString();
     }
-    // Labels whole: nothing cut short anywhere.
-    for (const QString& page : pages)
-        EXPECT_FALSE(page.contains(QStringLiteral("…"))) << page.toStdString();
 }
 
 // A year is counted by month, the same in the terminal, on the page and in the PDF.
