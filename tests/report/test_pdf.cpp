@@ -141,6 +141,9 @@ TEST_F(YearPdf, EachPartOnOnePage)
         // Labels whole: nothing cut short anywhere.
         for (const QString& page : pages)
             EXPECT_FALSE(page.contains(QStringLiteral("…"))) << page.toStdString();
+        // Each page says its number at its foot.
+        for (int i = 0; i < squeezedPages.size(); ++i)
+            EXPECT_TRUE(squeezedPages.at(i).endsWith(QString::number(i + 1))) << pages.at(i).right(80).toStdString();
     }
 }
 

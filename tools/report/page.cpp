@@ -259,6 +259,22 @@ bool writePdf(const QString& path, const Summary& summary, const Heading& headin
         QPainter painter(&writer);
         const double width = writer.width();
         const double height = writer.height();
+        // Each page's number at the right of its foot, in the margin below the text.
+        int pageNumber = 1;
+        const auto endPage = [&] {
+            painter.save();
+            painter.setFont(font);
+            const QFontMetricsF metrics(font, &writer);
+            const QString number = QString::number(pageNumber);
+            painter.drawText(QPointF(width - metrics.horizontalAdvance(number), height + writer.logicalDpiY() * 8 / 25.4),
+                             number);
+            painter.restore();
+        };
+        const auto newPage = [&] {
+            endPage();
+            writer.newPage();
+            ++pageNumber;
+        };
         double y = 0;
         for (const QString& html : parts) {
             QTextDocument document;
@@ -270,7 +286,7 @@ bool writePdf(const QString& path, const Summary& summary, const Heading& headin
             document.setTextWidth(width);
             const double needed = document.size().height();
             if (y > 0 && y + needed > height) {
-                writer.newPage();
+                newPage();
                 y = 0;
             }
             if (needed <= height) {
@@ -286,7 +302,7 @@ bool writePdf(const QString& path, const Summary& summary, const Heading& headin
             document.setPageSize(QSizeF(width, height));
             for (int page = 0; page < document.pageCount(); ++page) {
                 if (page > 0)
-                    writer.newPage();
+                    newPage();
                 painter.save();
                 painter.translate(0, -page * height);
                 document.drawContents(&painter, QRectF(0, page * height, width, height));
@@ -294,6 +310,7 @@ bool writePdf(const QString& path, const Summary& summary, const Heading& headin
             }
             y = height; // the next part starts on a page of its own
         }
+        endPage();
     }
     if (!file.commit()) {
         problem = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
