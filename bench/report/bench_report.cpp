@@ -151,7 +151,9 @@ void BM_ProgramWithPage(benchmark::State& state)
 
 void settings(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    // By the wall clock, what a manager waits for: the whole program runs in a
+    // process of its own, whose time this one's CPU clock does not see.
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
 BENCHMARK(BM_CountEveryVisit)->Apply(settings);

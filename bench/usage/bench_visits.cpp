@@ -80,7 +80,9 @@ void WriteVisitsToSqlite(benchmark::State& state)
     QTemporaryDir dir;
     WriteVisits(state, *usage::parseStoreAddress(dir.filePath(QStringLiteral("v.sqlite"))).address);
 }
-BENCHMARK(WriteVisitsToSqlite)->Unit(benchmark::kMicrosecond);
+// By the wall clock: the writer mostly waits for the disk or the server, which
+// costs it no CPU time, and a visit's wait is what limits how many a second it stores.
+BENCHMARK(WriteVisitsToSqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void WriteVisitsToPostgres(benchmark::State& state)
 {
@@ -93,7 +95,7 @@ void WriteVisitsToPostgres(benchmark::State& state)
     }
     WriteVisits(state, *parsed.address);
 }
-BENCHMARK(WriteVisitsToPostgres)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteVisitsToPostgres)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(Page, HeadingsInJapaneseAndEnglish)
 {
-    for (const char16_t* heading : {u"来店数 / Visits per day", u"方法別 / By method", u"店舗別 / By counter",
+    for (const char16_t* heading : {u"日別の来店数 / Visits per day", u"方法別 / By method", u"店舗別 / By counter",
                                     u"完了と途中離脱 / Finished and walked away",
                                     u"おすすめの多いベース / Most recommended bases",
                                     u"よく表示された香水 / Most shown perfumes", u"滞在時間の中央値 / Median visit length"})
@@ -219,14 +219,46 @@ TEST(ChartLayout, ManyDaysKeepTheirLabelsApartAndEveryBar)
     }
 }
 
-TEST(ChartLayout, LongNamesAreCutToTheirRoom)
+// A label longer than its room is wrapped, never cut: its lines hold every
+// character, each line fits, and the rows below move down to make room.
+TEST(ChartLayout, LongLabelsAreWrappedWhole)
 {
+    struct Case {
+        QString label;
+        QStringList lines; // at a room of 120 pixels (10 CJK characters)
+    };
+    const Case cases[] = {
+        {QStringLiteral("short"), {QStringLiteral("short")}},
+        {QStringLiteral("途中離脱 / walked away"), {QStringLiteral("途中離脱 /"), QStringLiteral("walked away")}},
+        {QStringLiteral("性格とかおり (questionnaire)"), {QStringLiteral("性格とかおり"), QStringLiteral("(questionnaire)")}},
+        {QStringLiteral("キャラクターによる選択 (impression)"),
+         {QStringLiteral("キャラクターによる選"), QStringLiteral("択 (impression)")}},
+        {QStringLiteral("Eau de Parfum Intense de la Maison"),
+         {QStringLiteral("Eau de Parfum"), QStringLiteral("Intense de la"), QStringLiteral("Maison")}},
+        {QString(25, u'ア'), {QString(10, u'ア'), QString(10, u'ア'), QString(5, u'ア')}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrapped(c.label, 120, 12), c.lines) << c.label.toStdString();
+
     Chart chart;
-    chart.bars = {{QString(60, u'ア'), 5}, {QStringLiteral("short"), 1}};
-    const ChartLayout l = layOut(chart);
-    EXPECT_TRUE(l.bars[0].labelText.endsWith(QStringLiteral("…")));
-    EXPECT_LE(estimatedTextWidth(l.bars[0].labelText, l.fontPixels), l.plot.left());
-    EXPECT_EQ(l.bars[1].labelText, QStringLiteral("short"));
+    chart.bars = {{QString(60, u'ア'), 5}, {QStringLiteral("short"), 1}, {QStringLiteral("途中離脱 / walked away"), 2}};
+    const ChartLayout l = layOut(chart, 320);
+    const double room = l.plot.left() - 6;
+    double below = 0; // the bottom of the row above
+    for (const PlacedBar& b : l.bars) {
+        QString joined = b.labelLines.join(u' ');
+        EXPECT_EQ(joined.remove(u' '), QString(b.label).remove(u' ')) << b.label.toStdString();
+        for (const QString& line : b.labelLines)
+            EXPECT_LE(estimatedTextWidth(line, l.fontPixels), room) << line.toStdString();
+        // The label's lines and its bar lie in its own row, under the one above.
+        const double top = b.labelAt.y() - l.fontPixels;
+        EXPECT_GE(top, below - 0.01) << b.label.toStdString();
+        EXPECT_GE(b.rect.top(), below) << b.label.toStdString();
+        below = std::max(b.rect.bottom(), b.labelAt.y() + double(b.labelLines.size() - 1) * l.lineHeight + l.fontPixels * 0.3);
+    }
+    EXPECT_EQ(l.bars[0].labelLines.size(), 5u);
+    EXPECT_EQ(l.bars[1].labelLines, QStringList{QStringLiteral("short")});
+    EXPECT_LE(below, l.size.height());
     EXPECT_LE(l.bars[0].valueAt.x() + estimatedTextWidth(QStringLiteral("5"), l.fontPixels), l.size.width());
 }
 

@@ -128,6 +128,73 @@ TEST_F(HandCounted, SQLitesOwnCountingAgreesWithThePortableOne)
     EXPECT_EQ(dialectOf(store.db()), Dialect::SQLite);
 }
 
+// Visits over a long period are counted by week or month: by day up to 31
+// days, by ISO week up to 184 (the longest half year), by month beyond; the
+// figures summed, nothing lost at a week or a year's turn.
+TEST(Grouping, ByThePeriodsLength)
+{
+    struct Case {
+        QDate from, to; // visits on every day; a null end is left open
+        Filter filter;
+        Grouping grouping;
+        size_t rows;
+        Count first, last;
+        qint64 visits;
+    };
+    const QDate none;
+    const Case cases[] = {
+        {QDate(2026, 12, 1), QDate(2026, 12, 31), {QDate(2026, 12, 1), QDate(2026, 12, 31), {}}, Grouping::Day, 31,
+         {"2026-12-01", "2026-12-01", 2}, {"2026-12-31", "2026-12-31", 2}, 92},
+        // The open ends take the first and last day with visits: 31 days.
+        {QDate(2026, 3, 1), QDate(2026, 3, 31), {}, Grouping::Day, 31,
+         {"2026-03-01", "2026-03-01", 2}, {"2026-03-31", "2026-03-31", 2}, 92},
+        // 32 days: weeks, 2026-12-01 a Tuesday and 2026 a year of 53 weeks.
+        {QDate(2026, 12, 1), QDate(2027, 1, 1), {QDate(2026, 12, 1), QDate(2027, 1, 1), {}}, Grouping::Week, 5,
+         {"2026-W49", "2026-W49 (12-01 – 12-06)", 17}, {"2026-W53", "2026-W53 (12-28 – 01-01)", 15}, 95},
+        // The chosen period counts, not the days with visits: 32 days.
+        {QDate(2026, 12, 1), QDate(2026, 12, 2), {QDate(2026, 11, 30), QDate(2026, 12, 31), {}}, Grouping::Week, 1,
+         {"2026-W49", "2026-W49 (12-01 – 12-02)", 5}, {"2026-W49", "2026-W49 (12-01 – 12-02)", 5}, 5},
+        // 184 days, the second half of a year: still weeks.
+        {QDate(2026, 7, 1), QDate(2026, 12, 31), {QDate(2026, 7, 1), QDate(2026, 12, 31), {}}, Grouping::Week, 27,
+         {"2026-W27", "2026-W27 (07-01 – 07-05)", 15}, {"2026-W53", "2026-W53 (12-28 – 12-31)", 14}, 554},
+        // 185 days: months, whole ones by their name alone.
+        {QDate(2026, 7, 1), QDate(2027, 1, 1), {QDate(2026, 7, 1), QDate(2027, 1, 1), {}}, Grouping::Month, 7,
+         {"2026-07", "2026-07", 92}, {"2027-01", "2027-01 (01-01 – 01-01)", 1}, 555},
+        // A year from mid-January: the first and last months in part.
+        {QDate(2026, 1, 15), QDate(2027, 1, 14), {}, Grouping::Month, 13,
+         {"2026-01", "2026-01 (01-15 – 01-31)", 50}, {"2027-01", "2027-01 (01-01 – 01-14)", 43}, 1095},
+    };
+    for (const Case& c : cases) {
+        Store store;
+        // Day n of the visits (1, 2, ...) has n % 5 + 1 of them, so a group's sum shows its days.
+        store.exec(QStringLiteral("BEGIN"));
+        int n = 0;
+        for (QDate d = c.from; d <= c.to; d = d.addDays(1)) {
+            ++n;
+            for (int i = 0; i <= n % 5; ++i)
+                store.visit(QStringLiteral("%1-%2").arg(d.toString(Qt::ISODate)).arg(i), QStringLiteral("ginza"),
+                            d.toString(Qt::ISODate) + QStringLiteral("T10:00+09:00"), 60, QStringLiteral("lucky"),
+                            QStringLiteral("idle"), QStringLiteral("finished"));
+        }
+        store.exec(QStringLiteral("COMMIT"));
+        const Summary s = summarise(store.db(), c.filter);
+        const std::string what = c.from.toString(Qt::ISODate).toStdString() + " " + periodText(c.filter, &s).toStdString();
+        ASSERT_TRUE(s.error.isEmpty()) << what << s.error.toStdString();
+        EXPECT_EQ(s.grouping, c.grouping) << what;
+        ASSERT_EQ(s.periods.size(), c.rows) << what;
+        EXPECT_EQ(s.periods.front(), c.first) << what;
+        EXPECT_EQ(s.periods.back(), c.last) << what;
+        qint64 sum = 0;
+        for (const Count& p : s.periods)
+            sum += p.visits;
+        EXPECT_EQ(sum, s.visits) << what;
+        EXPECT_EQ(s.visits, c.visits) << what;
+        // One key per group, in order.
+        for (size_t i = 1; i < s.periods.size(); ++i)
+            EXPECT_LT(s.periods[i - 1].key, s.periods[i].key) << what;
+    }
+}
+
 TEST(Median, OfCountsPerValue)
 {
     struct Case {
@@ -171,6 +238,13 @@ TEST_F(HandCounted, TerminalTableKeepsItsColumnsWithJapaneseNames)
         EXPECT_EQ(ends.size(), 1u) << part.toStdString() << "\n" << text.toStdString();
     }
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n  2026-12-03 +0\n")))) << text.toStdString();
+    // The lines above the parts say what they give in Japanese too.
+    const QStringList head = text.split(u'\n').mid(0, 4);
+    static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}].* / "));
+    for (const QString& line : head)
+        EXPECT_TRUE(line.contains(japanese)) << line.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("期間 / period:   2026-12-01 – 2026-12-05\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("日別の来店数 / Visits per day\n")));
 }
 
 TEST(TerminalWidth, CountsWideCharactersTwice)

@@ -53,24 +53,80 @@ double estimatedTextWidth(const QString& text, double fontPixels)
 
 namespace {
 
-QString fitted(const QString& text, double width, double fontPixels)
+// Greedy lines of words, a word too wide for a line broken between characters.
+QStringList wrappedWords(const QString& text, double width, const std::function<double(const QString&)>& w)
 {
-    if (estimatedTextWidth(text, fontPixels) <= width)
-        return text;
-    const QList<uint> chars = text.toUcs4();
-    QString cut;
-    for (const uint c : chars) {
-        const QString next = cut + QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
-        if (estimatedTextWidth(next + QStringLiteral("…"), fontPixels) > width)
-            break;
-        cut = next;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (w(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line.clear();
+        if (w(word) <= width) {
+            line = word;
+            continue;
+        }
+        for (const char32_t c : word.toUcs4()) {
+            const QString ch = QString::fromUcs4(&c, 1);
+            if (!line.isEmpty() && w(line + ch) > width) {
+                lines << line;
+                line.clear();
+            }
+            line += ch;
+        }
     }
-    return cut + QStringLiteral("…");
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
 }
 
 } // namespace
 
-ChartLayout layOut(const Chart& chart, double width)
+QStringList wrapped(const QString& text, double width, double fontPixels, const TextWidth& measure)
+{
+    const auto w = [&](const QString& t) { return measure ? measure(t, fontPixels) : estimatedTextWidth(t, fontPixels); };
+    if (w(text) <= width)
+        return {text};
+    // The parts between the good places to break: after " / " (Japanese and
+    // English) and before " (" (a name and its key).
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.mid(i, 3) == QLatin1String(" / ")) {
+            parts << text.mid(start, i + 2 - start);
+            start = i + 3;
+            i += 2;
+        } else if (text.mid(i, 2) == QLatin1String(" (")) {
+            parts << text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << text.mid(start);
+    QStringList lines;
+    QString line;
+    for (const QString& part : parts) {
+        const QString joined = line.isEmpty() ? part : line + u' ' + part;
+        if (w(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        QStringList pieces = wrappedWords(part, width, w);
+        line = pieces.isEmpty() ? QString() : pieces.takeLast();
+        lines << pieces;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+ChartLayout layOut(const Chart& chart, double width, const TextWidth& measure)
 {
     ChartLayout l;
     l.shape = chart.shape;
@@ -78,34 +134,40 @@ ChartLayout layOut(const Chart& chart, double width)
         l.maximum = std::max(l.maximum, b.value);
     const double full = double(std::max<qint64>(l.maximum, 1));
     const double f = l.fontPixels;
+    l.lineHeight = f * 1.25;
     const size_t n = chart.bars.size();
+    const auto textWidth = [&](const QString& t) { return measure ? measure(t, f) : estimatedTextWidth(t, f); };
 
     if (chart.shape == Chart::Shape::Rows) {
         double labelWidth = 0, valueWidth = 0;
         for (const Bar& b : chart.bars) {
-            labelWidth = std::max(labelWidth, estimatedTextWidth(b.label, f));
-            valueWidth = std::max(valueWidth, estimatedTextWidth(QString::number(b.value), f));
+            labelWidth = std::max(labelWidth, textWidth(b.label));
+            valueWidth = std::max(valueWidth, textWidth(QString::number(b.value)));
         }
         const double total = width > 0 ? width : kRowsWidth;
-        labelWidth = std::min(labelWidth, total * 0.4);
+        labelWidth = std::min(labelWidth, total * 0.45);
         const double left = kMargin + labelWidth + 6;
         const double right = total - kMargin - valueWidth - 6;
-        l.size = QSizeF(total, 2 * kMargin + std::max<size_t>(n, 1) * kRowHeight);
-        l.plot = QRectF(left, kMargin, std::max(right - left, 40.0), n * kRowHeight);
+        // A label too long for its room takes more lines, and its row grows.
+        double top = kMargin;
         for (size_t i = 0; i < n; ++i) {
             const Bar& b = chart.bars[i];
             PlacedBar p;
-            const double top = kMargin + i * kRowHeight;
-            const double length = l.plot.width() * double(b.value) / full;
-            p.rect = QRectF(left, top + (kRowHeight - kRowBar) / 2, length, kRowBar);
+            p.labelLines = wrapped(b.label, labelWidth, f, measure);
+            const double rowHeight = kRowHeight + double(p.labelLines.size() - 1) * l.lineHeight;
+            const double middle = top + rowHeight / 2;
+            const double length = std::max(right - left, 40.0) * double(b.value) / full;
+            p.rect = QRectF(left, middle - kRowBar / 2, length, kRowBar);
             p.label = b.label;
-            p.labelText = fitted(b.label, labelWidth, f);
-            p.labelAt = QPointF(left - 6, top + kRowHeight / 2 + f * 0.35);
+            p.labelAt = QPointF(left - 6, middle - double(p.labelLines.size() - 1) * l.lineHeight / 2 + f * 0.35);
             p.value = b.value;
             p.valueText = QString::number(b.value);
-            p.valueAt = QPointF(left + length + 4, p.labelAt.y());
+            p.valueAt = QPointF(left + length + 4, middle + f * 0.35);
             l.bars.push_back(p);
+            top += rowHeight;
         }
+        l.size = QSizeF(total, kMargin + std::max(top, kMargin + kRowHeight));
+        l.plot = QRectF(left, kMargin, std::max(right - left, 40.0), top - kMargin);
         return l;
     }
 
@@ -114,8 +176,8 @@ ChartLayout layOut(const Chart& chart, double width)
     const double valueBand = f * 1.4;
     double widestValue = 0, widestLabel = 0;
     for (const Bar& b : chart.bars) {
-        widestValue = std::max(widestValue, estimatedTextWidth(QString::number(b.value), f));
-        widestLabel = std::max(widestLabel, estimatedTextWidth(b.label, f));
+        widestValue = std::max(widestValue, textWidth(QString::number(b.value)));
+        widestLabel = std::max(widestLabel, textWidth(b.label));
     }
     // Room at both sides for half a label, centred under the outer columns.
     const double side = kMargin + std::max(4.0, widestLabel / 2);
@@ -134,7 +196,7 @@ ChartLayout layOut(const Chart& chart, double width)
         const double height = l.plot.height() * double(b.value) / full;
         p.rect = QRectF(centre - barWidth / 2, l.plot.bottom() - height, barWidth, height);
         p.label = b.label;
-        p.labelText = b.label;
+        p.labelLines = QStringList{b.label};
         p.labelAt = QPointF(centre, l.plot.bottom() + f * 1.2);
         p.labelShown = i % every == 0;
         p.value = b.value;
@@ -166,9 +228,11 @@ QString svgOf(const Chart& chart, const ChartLayout& l)
                  .arg(escaped(b.label), QString::number(b.value), number(b.rect.x()), number(b.rect.y()),
                       number(b.rect.width()), number(b.rect.height()), kBarColour);
         if (b.labelShown)
-            s += QStringLiteral("<text class=\"label\" x=\"%1\" y=\"%2\" text-anchor=\"%3\" fill=\"%4\">%5</text>\n")
-                     .arg(number(b.labelAt.x()), number(b.labelAt.y()), rows ? QStringLiteral("end") : QStringLiteral("middle"),
-                          kInkColour, escaped(b.labelText));
+            for (qsizetype i = 0; i < b.labelLines.size(); ++i)
+                s += QStringLiteral("<text class=\"label\" x=\"%1\" y=\"%2\" text-anchor=\"%3\" fill=\"%4\">%5</text>\n")
+                         .arg(number(b.labelAt.x()), number(b.labelAt.y() + double(i) * l.lineHeight),
+                              rows ? QStringLiteral("end") : QStringLiteral("middle"), kInkColour,
+                              escaped(b.labelLines.at(i)));
         if (b.valueShown)
             s += QStringLiteral("<text class=\"value\" x=\"%1\" y=\"%2\" text-anchor=\"%3\" fill=\"%4\">%5</text>\n")
                      .arg(number(b.valueAt.x()), number(b.valueAt.y()), rows ? QStringLiteral("start") : QStringLiteral("middle"),
@@ -201,12 +265,9 @@ void paintChart(QPainter& painter, const ChartLayout& l, const QString& fontFami
             const double x = centred ? at.x() - w / 2 : anchorEnd ? at.x() - w : at.x();
             painter.drawText(QPointF(x, at.y()), text);
         };
-        if (b.labelShown) {
-            QString label = b.label;
-            if (rows) // long names are cut at the plot's edge
-                label = metrics.elidedText(label, Qt::ElideRight, l.plot.left() - 2 * kMargin);
-            drawAt(label, b.labelAt, rows, !rows);
-        }
+        if (b.labelShown)
+            for (qsizetype i = 0; i < b.labelLines.size(); ++i)
+                drawAt(b.labelLines.at(i), b.labelAt + QPointF(0, double(i) * l.lineHeight), rows, !rows);
         if (b.valueShown)
             drawAt(b.valueText, b.valueAt, false, !rows);
     }

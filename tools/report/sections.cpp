@@ -53,21 +53,36 @@ QString secondsText(double seconds)
         + QStringLiteral(" s");
 }
 
-QString periodText(const Filter& f, const Summary* counted)
+namespace {
+
+// The first and last day of the period; an open end is the first or last day
+// with visits where `counted` has any, else said as such.
+std::pair<QString, QString> periodEnds(const Filter& f, const Summary* counted, bool japaneseToo)
 {
     const bool days = counted && !counted->days.empty();
     const QString from = f.from.isValid() ? f.from.toString(Qt::ISODate)
         : days                            ? counted->days.front().key
+        : japaneseToo                     ? QStringLiteral("最初の記録 / the first record")
                                           : QStringLiteral("the first record");
     const QString to = f.to.isValid() ? f.to.toString(Qt::ISODate)
         : days                        ? counted->days.back().key
+        : japaneseToo                 ? QStringLiteral("最後の記録 / the last record")
                                       : QStringLiteral("the last record");
-    return from + QStringLiteral(" to ") + to;
+    return {from, to};
+}
+
+} // namespace
+
+QString periodText(const Filter& f, const Summary* counted)
+{
+    const auto [from, to] = periodEnds(f, counted, true);
+    return from + QStringLiteral(" – ") + to;
 }
 
 QString noVisitsLine(const Filter& f)
 {
-    QString line = QStringLiteral("no visits from ") + periodText(f);
+    const auto [from, to] = periodEnds(f, nullptr, false);
+    QString line = QStringLiteral("no visits from ") + from + QStringLiteral(" to ") + to;
     if (!f.counter.isEmpty())
         line += QStringLiteral(" at counter ") + f.counter;
     return line;
@@ -148,9 +163,27 @@ std::vector<Section> sectionsOf(const Summary& s)
         out.push_back(c);
     }
     {
-        Section d{QStringLiteral("days"), QStringLiteral("来店数 / Visits per day"), QString(),
-                  {QStringLiteral("日付 / Day"), QStringLiteral("来店 / Visits")}, {}, {}};
-        countRows(d, s.days, Chart::Shape::Columns, -1, false);
+        // A year of days would be hairline bars: a longer period is counted by week or month.
+        Section d;
+        switch (s.grouping) {
+        case Grouping::Day:
+            d = {QStringLiteral("days"), QStringLiteral("日別の来店数 / Visits per day"), QString(),
+                 {QStringLiteral("日付 / Day"), QStringLiteral("来店 / Visits")}, {}, {}};
+            break;
+        case Grouping::Week:
+            d = {QStringLiteral("weeks"), QStringLiteral("週別の来店数 / Visits per week"),
+                 QStringLiteral("月曜から日曜まで (ISO 8601 の週) / Monday to Sunday (ISO 8601 weeks)"),
+                 {QStringLiteral("週 / Week"), QStringLiteral("来店 / Visits")}, {}, {}};
+            break;
+        case Grouping::Month:
+            d = {QStringLiteral("months"), QStringLiteral("月別の来店数 / Visits per month"), QString(),
+                 {QStringLiteral("月 / Month"), QStringLiteral("来店 / Visits")}, {}, {}};
+            break;
+        }
+        countRows(d, s.periods, Chart::Shape::Columns, -1, false);
+        // Under the columns the week's or month's short name; the table gives its days.
+        for (size_t i = 0; i < d.chart->bars.size() && i < s.periods.size(); ++i)
+            d.chart->bars[i].label = s.periods[i].key;
         out.push_back(d);
     }
     return out;
@@ -160,13 +193,13 @@ QString terminalText(const Summary& summary, const Heading& heading)
 {
     QString t;
     t += QStringLiteral("ミルフォーネ 来店の記録 / Mirufone visit report\n");
-    t += QStringLiteral("store:   ") + heading.store + u'\n';
-    t += QStringLiteral("period:  ") + periodText(heading.filter, &summary) + u'\n';
-    t += QStringLiteral("counter: ")
-        + (heading.filter.counter.isEmpty() ? QStringLiteral("all") : heading.filter.counter) + u'\n';
+    t += QStringLiteral("記録 / store:    ") + heading.store + u'\n';
+    t += QStringLiteral("期間 / period:   ") + periodText(heading.filter, &summary) + u'\n';
+    t += QStringLiteral("店舗 / counter:  ")
+        + (heading.filter.counter.isEmpty() ? QStringLiteral("すべて / all") : heading.filter.counter) + u'\n';
     t += u'\n';
     if (summary.visits == 0) {
-        t += noVisitsLine(heading.filter) + u'\n';
+        t += QStringLiteral("この期間の来店はありません / ") + noVisitsLine(heading.filter) + u'\n';
         return t;
     }
     t += QStringLiteral("来店数 / Visits in all: ") + QString::number(summary.visits) + QStringLiteral("\n");

@@ -32,7 +32,7 @@ std::vector<Section> sectionsOf(const Summary& summary);
 // "no visits from 2026-12-01 to 2026-12-31", with the counter where one is chosen.
 QString noVisitsLine(const Filter& filter);
 
-// "2026-12-01 to 2026-12-31"; an open end is the first or last day with
+// "2026-12-01 – 2026-12-31"; an open end is the first or last day with
 // visits where `counted` has any, else said as such.
 QString periodText(const Filter& filter, const Summary* counted = nullptr);
 

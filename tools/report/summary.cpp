@@ -174,6 +174,53 @@ bool topBases(const QSqlDatabase& db, const Where& w, std::vector<Count>& into, 
 
 } // namespace
 
+Grouping groupingFor(qint64 days)
+{
+    if (days <= 31)
+        return Grouping::Day;
+    if (days <= 184)
+        return Grouping::Week;
+    return Grouping::Month;
+}
+
+std::vector<Count> grouped(const std::vector<Count>& days, Grouping grouping)
+{
+    if (grouping == Grouping::Day)
+        return days;
+    struct Group {
+        QString key;
+        QDate first, last;
+        qint64 visits = 0;
+    };
+    std::vector<Group> groups;
+    for (const Count& day : days) {
+        const QDate d = QDate::fromString(day.key, Qt::ISODate);
+        if (!d.isValid())
+            return days; // not dates: nothing to group by
+        QString key;
+        if (grouping == Grouping::Week) {
+            int year = 0;
+            const int week = d.weekNumber(&year);
+            key = QStringLiteral("%1-W%2").arg(year).arg(week, 2, 10, QLatin1Char('0'));
+        } else {
+            key = d.toString(QStringLiteral("yyyy-MM"));
+        }
+        if (groups.empty() || groups.back().key != key)
+            groups.push_back({key, d, d, 0});
+        groups.back().last = d;
+        groups.back().visits += day.visits;
+    }
+    std::vector<Count> out;
+    for (const Group& g : groups) {
+        const bool whole = grouping == Grouping::Month && g.first.day() == 1 && g.last.day() == g.last.daysInMonth();
+        const QString label = whole ? g.key
+                                    : g.key + QStringLiteral(" (") + g.first.toString(QStringLiteral("MM-dd"))
+                + QStringLiteral(" – ") + g.last.toString(QStringLiteral("MM-dd")) + u')';
+        out.push_back({g.key, label, g.visits});
+    }
+    return out;
+}
+
 QString baseLabel(const QString& value)
 {
     bool ok = false;
@@ -291,6 +338,12 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
     } else {
         s.days = days; // a start time that is not a date: shown as stored
     }
+    // The period as the report's heading gives it: the chosen days, or the
+    // first and last with visits.
+    const QDate from = filter.from.isValid() ? filter.from : first;
+    const QDate to = filter.to.isValid() ? filter.to : last;
+    s.grouping = first.isValid() && last.isValid() && from <= to ? groupingFor(from.daysTo(to) + 1) : Grouping::Day;
+    s.periods = grouped(s.days, s.grouping);
 
     // What was shown, counted once per visit.
     if (topBases(db, w, s.bases, s.error))

@@ -30,6 +30,10 @@ struct LengthBand {
     qint64 visits = 0;
 };
 
+// How the visits over the period are counted: per day for a month or less,
+// per ISO week (Monday to Sunday) up to half a year, per calendar month beyond.
+enum class Grouping { Day, Week, Month };
+
 struct Summary {
     qint64 visits = 0;
     std::vector<Count> methods; // the four methods in menu order, then visits with none
@@ -42,6 +46,8 @@ struct Summary {
     std::vector<Count> perfumes; // the ten most shown, most first; ties by name
     std::vector<Count> counters; // most visits first; ties by name
     std::vector<Count> days;     // every day from the first to the last with visits, none skipped
+    Grouping grouping = Grouping::Day;
+    std::vector<Count> periods;  // the days grouped as `grouping` says; key "2026-12-14", "2026-W51" or "2026-12"
     QString error;               // a query that failed, else empty
 };
 
@@ -60,6 +66,16 @@ Summary summarise(const QSqlDatabase& db, const Filter& filter, Dialect dialect)
 // The median of counts per value, sorted by value: the middle value, or the
 // mean of the two middle ones for an even total.
 std::optional<double> medianOf(const std::vector<std::pair<qint64, qint64>>& valueCounts);
+
+// The grouping for a period of `days` days, both ends counted: by day up
+// to 31 days, by ISO week up to 184 (the longest half year), by calendar
+// month beyond.
+Grouping groupingFor(qint64 days);
+
+// Counts per day (keys "2026-12-14", consecutive) summed per week or month.
+// A week's label gives the days it counts ("2026-W49 (11-30 – 12-06)"), and
+// so does a month's where the days do not cover all of it.
+std::vector<Count> grouped(const std::vector<Count>& days, Grouping grouping);
 
 // "07" -> "07 ルミナーレ"; a value that is not a base number stays as it is.
 QString baseLabel(const QString& value);
