@@ -56,14 +56,6 @@ centre() {
     }' dw="${4:-1}" dh="${5:-1}" "$scratch/layout/$1.txt"
 }
 
-title_is() {
-  for i in $(seq 1 300); do
-    [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 press() { # SCREEN CONTROL [TWIPS DESIGN-WIDTH DESIGN-HEIGHT]
   at=$(centre "$@") || return 1
   xdotool mousemove $at click 1

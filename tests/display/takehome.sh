@@ -39,19 +39,14 @@ click_at() { # SCREEN X Y
              f = w / 792; if (h / 573 < f) f = h / 573; printf "%d %d", $2 + x * f, $3 + y * f }' "$scratch/layout/$1.txt")
   xdotool mousemove "$1" "$2" click 1
 }
-title_is() {
-  for i in $(seq 1 100); do
-    [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the window's title is not $1"
-  return 1
+shows_title() {
+  title_is "$1" 100 || fail "the window's title is not $1"
 }
 start_program() { # OPTIONS...
   "$program" "$@" & pid=$!
   pids="$pid $pids"
   find_window || { echo "FAIL no window" >&2; exit 1; }
-  title_is "ミルフォーネFrontPage"
+  shows_title "ミルフォーネFrontPage"
 }
 start_kiosk() { # OPTIONS...
   start_program --kiosk "$@"
@@ -100,8 +95,8 @@ expect_none() { # WHAT
 # No,5" is picked in cboBase (296, 488, 345 x 20) with the arrow keys from its
 # first entry.
 pick_famous_perfume() {
-  click frmIndexPage Command5 && title_is "ミルフォーネ－希望の香り"
-  click BlendixPlofile cmdNext && title_is "ミルフォーネ－おすすめの配合"
+  click frmIndexPage Command5 && shows_title "ミルフォーネ－希望の香り"
+  click BlendixPlofile cmdNext && shows_title "ミルフォーネ－おすすめの配合"
   click_at BlendixFormula 400 498
   xdotool key --repeat 30 --delay 20 Up
   xdotool key --repeat 11 --delay 20 Down
@@ -122,14 +117,14 @@ start_x $size
 export DISPLAY=$display
 start_kiosk --take-home
 expect_none "no code on the menu"
-click frmIndexPage Command2 && title_is "ミルフォーネ－性格とかおり"
+click frmIndexPage Command2 && shows_title "ミルフォーネ－性格とかおり"
 expect_none "no code before an answer"
 click frmSeikaku cmdKakunin
 expect_code "the questionnaire's three recommendations and their perfumes" "$questionnaire"
 expect_clear_of frmSeikaku
-click frmSeikaku Command10 && title_is "ミルフォーネFrontPage"
+click frmSeikaku Command10 && shows_title "ミルフォーネFrontPage"
 expect_none "the code leaves with the screen"
-click frmIndexPage Command3 && title_is "ミルフォーネ－キャラクターによる選択"
+click frmIndexPage Command3 && shows_title "ミルフォーネ－キャラクターによる選択"
 click frmCharactor Command4
 expect_code "an impression tile's first base" "キャラクターによる選択
 12 ヴェリーナ"
@@ -137,8 +132,8 @@ expect_code "an impression tile's first base" "キャラクターによる選択
 click_at frmCharactor 668 400
 expect_code "a famous perfume clicked in the list" "キャラクターによる選択
 Chanel No.5"
-click frmCharactor Command10 && title_is "ミルフォーネFrontPage"
-click frmIndexPage Command1 && title_is "ミルフォーネ－ラッキーフレグランス"
+click frmCharactor Command10 && shows_title "ミルフォーネFrontPage"
+click frmIndexPage Command1 && shows_title "ミルフォーネ－ラッキーフレグランス"
 # STOP before any START: the number of a fresh start of the program.
 click frmLucky cmdStop
 expect_code "the lucky draw's base" "ラッキーフレグランス
@@ -146,7 +141,7 @@ expect_code "the lucky draw's base" "ラッキーフレグランス
 click frmLucky cmdStart
 expect_none "the circles run again: no base"
 click frmLucky cmdStop
-click frmLucky Command10 && title_is "ミルフォーネFrontPage"
+click frmLucky Command10 && shows_title "ミルフォーネFrontPage"
 pick_famous_perfume
 expect_code "the blend for a famous perfume chosen on the recipe screen" "おすすめの配合
 12 ヴェリーナ + 01 ルミナーレ (+ 20 ヴァルダン)
@@ -170,8 +165,8 @@ for size in 1280x1024 1024x768 1280x800 1280x720 1366x768 2560x1440 3840x2160 10
   "$check" --grab x11 "$scratch/layout" "$scratch/reference" \
     && echo "ok   $size: every screen where the snapshot places it" \
     || fail "$size: the display differs from the snapshot with --take-home"
-  title_is "ミルフォーネFrontPage"
-  click frmIndexPage Command2 && title_is "ミルフォーネ－性格とかおり"
+  shows_title "ミルフォーネFrontPage"
+  click frmIndexPage Command2 && shows_title "ミルフォーネ－性格とかおり"
   click frmSeikaku cmdKakunin
   case $size in
     1280x1024|1024x768|1280x800|1366x768) expect_code "the base numbers alone" "性格とかおり
@@ -189,10 +184,10 @@ layout $size
 start_x $size
 export DISPLAY=$display
 start_kiosk --take-home-url 'https://shop.example/kaori?m={method}&b={bases}&p={perfumes}'
-click frmIndexPage Command2 && title_is "ミルフォーネ－性格とかおり"
+click frmIndexPage Command2 && shows_title "ミルフォーネ－性格とかおり"
 click frmSeikaku cmdKakunin
 expect_code "an address" "https://shop.example/kaori?m=questionnaire&b=2%2C15%2C24&p=Pleasures%0AAlliage%0ACoco"
-click frmSeikaku Command10 && title_is "ミルフォーネFrontPage"
+click frmSeikaku Command10 && shows_title "ミルフォーネFrontPage"
 pick_famous_perfume
 expect_code "an address with a famous perfume" "https://shop.example/kaori?m=blend&b=12%2C1%2C20&p=Chanel%20No%2C5"
 stop_program
@@ -203,7 +198,7 @@ stop_all
 start_x $size
 export DISPLAY=$display
 start_kiosk --take-home --idle-seconds 10
-click frmIndexPage Command3 && title_is "ミルフォーネ－キャラクターによる選択"
+click frmIndexPage Command3 && shows_title "ミルフォーネ－キャラクターによる選択"
 click frmCharactor Command4
 expect_code "before the idle return" "キャラクターによる選択
 12 ヴェリーナ"
@@ -211,7 +206,7 @@ for i in $(seq 1 300); do
   [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "ミルフォーネFrontPage" ] && break
   sleep 0.1
 done
-title_is "ミルフォーネFrontPage"
+shows_title "ミルフォーネFrontPage"
 expect_none "the code is gone after the idle return"
 stop_program
 

@@ -60,3 +60,15 @@ find_window() {
   done
   return 1
 }
+
+# Waits up to TENTHS tenths of a second (default 300) for the window "$win"
+# to take the title TITLE, the sign that a screen has opened; fails where it
+# did not.
+#   title_is TITLE [TENTHS]
+title_is() {
+  for i in $(seq 1 "${2:-300}"); do
+    [ "$(xdotool getwindowname "$win" 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
