@@ -19,6 +19,8 @@ CONTROLS = {"push button", "radio button", "check box", "toggle button", "image"
             "combo box", "frame", "panel"}
 
 MENU_TITLE = "ミルフォーネFrontPage"
+TAKE_HOME = "スマートフォンで読み取って、結果をお持ち帰りください Scan to take your result home"
+take_home = "--take-home" in sys.argv
 TO_MENU = "メニューに戻る to Menu"
 
 
@@ -224,6 +226,14 @@ def check_choice(window, title, group, first, then):
         fail(f"{title}: {group!r} has {checked()} checked after a press of {options[then].name!r}")
 
 
+def take_home_code(app):
+    """What the take-home code on show holds, as a reader gets it; None when none is on show."""
+    for n in nodes(app, shown_only=True):
+        if n.name == TAKE_HOME:
+            return n.description
+    return None
+
+
 def tour(app):
     menu = check_screen(app, MENU_TITLE)
     if menu is None:
@@ -248,7 +258,11 @@ def tour(app):
             selected = within(10, lambda: [n.name for n in entries if "selected" in states(n)])
             if selected != [entries[-1].name]:
                 fail(f"{title}: selected {selected}, expected [{entries[-1].name!r}]")
+        if take_home and not within(10, lambda: take_home_code(app)):
+            fail(f"{title}: no take-home code named {TAKE_HOME!r} that holds the result")
         press(window, "push button", TO_MENU)
+        if take_home and within(10, lambda: take_home_code(app) is None) is None:
+            fail(f"{title}: the take-home code is still read at the menu: {take_home_code(app)!r}")
 
     menu = check_screen(app, MENU_TITLE)
     press(menu, "push button", "自分の性格に合わせる Selection by One's Character")

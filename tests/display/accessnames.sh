@@ -1,6 +1,7 @@
 #!/bin/sh
 # The names, roles and states a screen reader reads, through AT-SPI, from the
-# real program on an X display (Xvfb): the desk program and the kiosk.
+# real program on an X display (Xvfb): the desk program, the kiosk, and the
+# kiosk with its take-home code.
 # The test starts its own session bus and the accessibility bus on it.
 #   accessnames.sh PROGRAM
 set -u
@@ -20,6 +21,7 @@ dbus-run-session -- sh -c '
   failed=0
   /usr/bin/python3 "$1/accessnames.py" "$2" || failed=1
   /usr/bin/python3 "$1/accessnames.py" "$2" --kiosk || failed=1
+  /usr/bin/python3 "$1/accessnames.py" "$2" --kiosk --take-home || failed=1
   kill $bus
   wait $bus 2>/dev/null
   exit $failed' sh "$here" "$program"
