@@ -54,10 +54,6 @@ BlendixFormula::BlendixFormula(blend::BlendState& state)
     new blend::LineShape(this, QStringLiteral("Line2"), 960, 5760, 960, 8160, QPalette::WindowText);
     new blend::LineShape(this, QStringLiteral("Line3"), 10920, 5760, 10920, 8160, QPalette::Base);
     new blend::LineShape(this, QStringLiteral("Line4"), 960, 8160, 10920, 8160, QPalette::Base);
-    QLabel* picture = addLabel(this, QStringLiteral("Image1"), QString(), 1800, 6240, 1620, 1485);
-    picture->setWordWrap(false);
-    picture->setPixmap(blend::art::recipeDecoration());
-    setSpokenName(picture, QStringLiteral("香水瓶と花"), QStringLiteral("Perfume bottles and flowers"));
 
     QLabel* heading = addLabel(this, QStringLiteral("Label2"), QStringLiteral("　おすすめの配合は↓"), 1800,
                                720, 4095, 495);
@@ -101,6 +97,12 @@ BlendixFormula::BlendixFormula(blend::BlendState& state)
             &BlendixFormula::Command10_Click);
     addLabel(this, QStringLiteral("Label11"), QStringLiteral("to Menu"), 9720, 5400, 735, 255);
 
+    // Made here, where a screen reader comes to it in the lower box; it
+    // overlaps nothing, so it is drawn the same.
+    QLabel* picture = addLabel(this, QStringLiteral("Image1"), QString(), 1800, 6240, 1620, 1485);
+    picture->setWordWrap(false);
+    picture->setPixmap(blend::art::recipeDecoration());
+    setSpokenName(picture, QStringLiteral("香水瓶と花"), QStringLiteral("Perfume bottles and flowers"));
     QLabel* invitation = addLabel(
         this, QStringLiteral("lblOsusume"),
         QStringLiteral("あなたの好きな香水をアレンジしてつくりたい場合は、　　　　　　　　　　選んでください。　↓"),

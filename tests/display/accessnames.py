@@ -104,7 +104,6 @@ SCREENS = {
         ("push button", TO_MENU),
     ],
     "ミルフォーネ－おすすめの配合": [
-        ("image", "香水瓶と花 Perfume bottles and flowers"),
         ("text", "２種類のベースの配合 1 in case of Using 2 Bases, 1"),
         ("text", "２種類のベースの配合 2 in case of Using 2 Bases, 2"),
         ("text", "３種類のベースの配合 1 in case of Using 3 Bases, 1"),
@@ -112,6 +111,7 @@ SCREENS = {
         ("text", "３種類のベースの配合 3 in case of Using 3 Bases, 3"),
         ("push button", "香りの印象を入れ直す to Profiling"),
         ("push button", TO_MENU),
+        ("image", "香水瓶と花 Perfume bottles and flowers"),
         ("combo box", None),  # read by its entry, whichever is chosen
         ("text", "アレンジする香水 Perfume Launched"),
     ],
