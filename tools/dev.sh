@@ -12,7 +12,8 @@ runtime_packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev
                   libsystemd-dev libqrencode-dev libqt6sql6-sqlite libqt6sql6-psql
                   fonts-ipafont-gothic fonts-ipafont-mincho)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth libx11-dev xdotool x11-utils desktop-file-utils systemd
-               clang libclang-rt-dev cage xwayland grim qt6-wayland iproute2 dbus-daemon zbar-tools postgresql sqlite3 poppler-utils)
+               clang libclang-rt-dev cage xwayland grim qt6-wayland iproute2 dbus-daemon zbar-tools postgresql sqlite3 poppler-utils
+               at-spi2-core python3-pyatspi)
 
 install_missing() {
     local missing=()

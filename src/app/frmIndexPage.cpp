@@ -1,6 +1,7 @@
 #include "app/frmIndexPage.h"
 
 #include "app/menuart.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/pixels.h"
@@ -81,6 +82,7 @@ QLabel* addBanner(QWidget* parent, const QString& name, const app::art::Banner& 
     const bool kept = app::art::isKept(banner);
     QLabel* box = addPicture(parent, name, kept ? app::art::picture(banner) : QPixmap(), left, top, width, height,
                              tabIndex);
+    setSpokenName(box, QString::fromUtf16(banner.words));
     if (!kept)
         new BannerInPlace(box, banner);
     return box;
@@ -111,6 +113,7 @@ frmIndexPage::frmIndexPage()
         const QPixmap words = app::art::buttonWords(a.words);
         button->setIcon(QIcon(words));
         button->setIconSize(words.deviceIndependentSize().toSize());
+        setSpokenName(button, app::art::buttonText(a.words), button->text());
         connect(button, &QToolButton::clicked, this, a.click);
     }
 
@@ -118,10 +121,12 @@ frmIndexPage::frmIndexPage()
                              PhotoTwips.width(), PhotoTwips.height());
     photo->setScaledContents(true);
     photo->setPixmap(app::art::waterLilies(photo->size()));
+    setSpokenName(photo, QStringLiteral("睡蓮の池"), QStringLiteral("A pond with water lilies"));
 
-    addLabel(this, QStringLiteral("Label3"), QStringLiteral("Close"), 8760, 7560, 495, 255, 9);
+    QLabel* close = addLabel(this, QStringLiteral("Label3"), QStringLiteral("Close"), 8760, 7560, 495, 255, 9);
     GraphicalButton* end = addButton(this, QStringLiteral("Command4"), QStringLiteral("おわり"), 9360,
                                      7320, 855, 735, QColor(255, 0, 255), 4);
+    setSpokenName(end, end->text(), close->text());
     end->setFont(msPGothic(9.75, true));
     connect(end, &QToolButton::clicked, this, &frmIndexPage::Command4_Click);
 

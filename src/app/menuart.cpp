@@ -17,26 +17,41 @@ using forms::art::cached;
 using forms::art::drawLettering;
 using forms::art::lettering;
 
+namespace {
+
+const char16_t* const TitleWords = u"ミルフォーネ";
+const char16_t* const SloganWords = u"香りで出会う、\nもうひとりのわたし";
+
+struct Words { int id; int w; int h; const char16_t* text; };
+const Words ButtonWords[] = {
+    {3, 243, 34, u"好きな色や言葉で選ぶ"},
+    {2, 220, 35, u"自分の性格に合わせる"},
+    {1, 197, 37, u"今日の運勢できめる"},
+    {5, 263, 37, u"オリジナルな香りをつくる"},
+};
+
+} // namespace
+
 const Banner& title()
 {
-    static const Banner banner{"menu/title", QSize(412, 161), QColor(255, 250, 245), [](QPainter& p) {
+    static const Banner banner{"menu/title", TitleWords, QSize(412, 161), QColor(255, 250, 245), [](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(230, 120, 140), 2));
         p.drawLine(20, 140, 392, 140);
         p.drawLine(20, 22, 392, 22);
         QFont font = forms::msPGothic(10, true);
         font.setPixelSize(78);
-        drawLettering(p, QRect(0, 20, 412, 120), QStringLiteral("ミルフォーネ"), QColor(220, 0, 20), font);
+        drawLettering(p, QRect(0, 20, 412, 120), QString::fromUtf16(TitleWords), QColor(220, 0, 20), font);
     }};
     return banner;
 }
 
 const Banner& slogan()
 {
-    static const Banner banner{"menu/slogan", QSize(313, 103), QColor(245, 255, 245), [](QPainter& p) {
+    static const Banner banner{"menu/slogan", SloganWords, QSize(313, 103), QColor(245, 255, 245), [](QPainter& p) {
         QFont font = forms::msPGothic(10, true);
         font.setPixelSize(30);
-        drawLettering(p, QRect(0, 0, 313, 103), QStringLiteral("香りで出会う、\nもうひとりのわたし"),
+        drawLettering(p, QRect(0, 0, 313, 103), QString::fromUtf16(SloganWords),
                       QColor(0, 140, 60), font);
     }};
     return banner;
@@ -67,14 +82,7 @@ bool isKept(const Banner& banner) { return forms::art::isReady(QString::fromLati
 
 QPixmap buttonWords(int which)
 {
-    struct Words { int id; int w; int h; const char16_t* text; };
-    static const Words words[] = {
-        {3, 243, 34, u"好きな色や言葉で選ぶ"},
-        {2, 220, 35, u"自分の性格に合わせる"},
-        {1, 197, 37, u"今日の運勢できめる"},
-        {5, 263, 37, u"オリジナルな香りをつくる"},
-    };
-    for (const Words& entry : words) {
+    for (const Words& entry : ButtonWords) {
         if (entry.id != which)
             continue;
         return cached(QStringLiteral("menu/button%1").arg(which), [&entry] {
@@ -83,6 +91,14 @@ QPixmap buttonWords(int which)
             return lettering(QSize(entry.w, entry.h), QString::fromUtf16(entry.text), QColor(0, 0, 200), font);
         });
     }
+    return {};
+}
+
+QString buttonText(int which)
+{
+    for (const Words& entry : ButtonWords)
+        if (entry.id == which)
+            return QString::fromUtf16(entry.text);
     return {};
 }
 

@@ -13,6 +13,7 @@ namespace app::art {
 // A banner of the menu: letters on a ground of one colour.
 struct Banner {
     const char* key; // under which the picture of it is kept
+    const char16_t* words; // the words drawn, lines apart
     QSize size;
     QColor ground;
     void (*drawLetters)(QPainter&); // over the ground, in logical units
@@ -35,5 +36,6 @@ QImage pondPicture(QSize shown, qreal ratio);
 // present drawing ratio; the first waterLilies() of that size and ratio takes it.
 void drawPondAhead(QSize shown);
 QPixmap buttonWords(int which); // the blue words of advice button 1, 2, 3 or 5
+QString buttonText(int which);  // those words as text
 
 } // namespace app::art

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/screentable.h"
+#include "forms/accessibility.h"
 #include "forms/art.h"
 #include "forms/controls.h"
 #include "forms/screenstyle.h"
@@ -38,6 +39,7 @@ void setUp(QApplication& application, RunState& state)
     application.setStyle(new forms::ScreenStyle);
     application.setApplicationName(QStringLiteral("mirufone"));
     forms::installFonts();
+    forms::installAccessibility();
     application.setWindowIcon(forms::art::appIcon());
     state.installation.ProgramFolder = QCoreApplication::applicationDirPath();
     registerScreens(state);

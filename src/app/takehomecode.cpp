@@ -2,6 +2,7 @@
 
 #include "app/kiosk.h"
 #include "forms/controls.h"
+#include "forms/spokenname.h"
 #include "forms/pixels.h"
 
 #include <QPaintEvent>
@@ -60,6 +61,8 @@ TakeHomeCode::TakeHomeCode(KioskWindow* kiosk, advice::ResultBoard& board, QStri
     // A customer touches the screens, not the code: it takes no input.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // A reader says the caption, and what the code holds as its description.
+    setAccessibleName(forms::spokenName(Caption));
     hide();
     connect(&board, &advice::ResultBoard::shown, this, &TakeHomeCode::showResult);
     connect(&board, &advice::ResultBoard::cleared, this, &TakeHomeCode::forget);
@@ -77,6 +80,7 @@ void TakeHomeCode::forget()
 {
     result_.reset();
     text_.clear();
+    setAccessibleDescription(QString());
     picture_ = QImage();
     place_ = {};
     hide();
@@ -103,6 +107,7 @@ void TakeHomeCode::build()
     // No room on this display (any more), or nothing that fits: no code.
     if (modules.isNull() || place_.module == 0) {
         text_.clear();
+        setAccessibleDescription(QString());
         picture_ = QImage();
         place_ = {};
         hide();
@@ -113,6 +118,7 @@ void TakeHomeCode::build()
     place_.code.translate(corner);
     place_.caption.translate(corner);
     text_ = text.text;
+    setAccessibleDescription(text_);
     picture_ = modules.scaled(modules.size() * place_.module, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     picture_.setDevicePixelRatio(ratio);
     const QRect device = place_.code.united(place_.caption);

@@ -4,6 +4,7 @@
 #include "blend/blendcalc.h"
 #include "blend/shapes.h"
 #include "character/builtin.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/twips.h"
@@ -53,9 +54,6 @@ BlendixFormula::BlendixFormula(blend::BlendState& state)
     new blend::LineShape(this, QStringLiteral("Line2"), 960, 5760, 960, 8160, QPalette::WindowText);
     new blend::LineShape(this, QStringLiteral("Line3"), 10920, 5760, 10920, 8160, QPalette::Base);
     new blend::LineShape(this, QStringLiteral("Line4"), 960, 8160, 10920, 8160, QPalette::Base);
-    QLabel* picture = addLabel(this, QStringLiteral("Image1"), QString(), 1800, 6240, 1620, 1485);
-    picture->setWordWrap(false);
-    picture->setPixmap(blend::art::recipeDecoration());
 
     QLabel* heading = addLabel(this, QStringLiteral("Label2"), QStringLiteral("　おすすめの配合は↓"), 1800,
                                720, 4095, 495);
@@ -89,14 +87,22 @@ BlendixFormula::BlendixFormula(blend::BlendState& state)
     txtMix3[2] = addResultBox(this, QStringLiteral("txtMix3(2)"), 9000, 3120, LightCyan, 15.75, 0);
     setForeColor(txtMix3[2], Qt::black);
 
-    connect(addButton(this, QStringLiteral("Command1"), QStringLiteral("香りの印象を入れ直す"), 5880,
-                      4440, 1935, 615, LightGreen, 6),
-            &QToolButton::clicked, this, &BlendixFormula::Command1_Click);
-    addLabel(this, QStringLiteral("Label10"), QStringLiteral("to Profiling"), 6240, 5160, 975, 255);
+    GraphicalButton* again = addButton(this, QStringLiteral("Command1"), QStringLiteral("香りの印象を入れ直す"),
+                                       5880, 4440, 1935, 615, LightGreen, 6);
+    connect(again, &QToolButton::clicked, this, &BlendixFormula::Command1_Click);
+    setSpokenName(again, again->text(),
+                  addLabel(this, QStringLiteral("Label10"), QStringLiteral("to Profiling"), 6240, 5160, 975, 255)
+                      ->text());
     connect(addReturnButton(this, 9480, 4320, 14), &QToolButton::clicked, this,
             &BlendixFormula::Command10_Click);
     addLabel(this, QStringLiteral("Label11"), QStringLiteral("to Menu"), 9720, 5400, 735, 255);
 
+    // Made here, where a screen reader comes to it in the lower box; it
+    // overlaps nothing, so it is drawn the same.
+    QLabel* picture = addLabel(this, QStringLiteral("Image1"), QString(), 1800, 6240, 1620, 1485);
+    picture->setWordWrap(false);
+    picture->setPixmap(blend::art::recipeDecoration());
+    setSpokenName(picture, QStringLiteral("香水瓶と花"), QStringLiteral("Perfume bottles and flowers"));
     QLabel* invitation = addLabel(
         this, QStringLiteral("lblOsusume"),
         QStringLiteral("あなたの好きな香水をアレンジしてつくりたい場合は、　　　　　　　　　　選んでください。　↓"),
@@ -122,6 +128,17 @@ BlendixFormula::BlendixFormula(blend::BlendState& state)
     QObject::disconnect(cboBase->lineEdit(), &QLineEdit::editingFinished, cboBase, nullptr);
     // activated() fires for every pick, the entry already selected included.
     connect(cboBase, &QComboBox::activated, this, &BlendixFormula::cboBase_Click);
+
+    // Each box by the mixture it is part of and its place in it.
+    for (int n = 0; n < 2; ++n)
+        setSpokenName(txtMix2[n], QStringLiteral("２種類のベースの配合 %1").arg(n + 1),
+                      QStringLiteral("in case of Using 2 Bases, %1").arg(n + 1));
+    for (int n = 0; n < 3; ++n)
+        setSpokenName(txtMix3[n], QStringLiteral("３種類のベースの配合 %1").arg(n + 1),
+                      QStringLiteral("in case of Using 3 Bases, %1").arg(n + 1));
+    // The box itself is read by its entry; its text part by what it is for.
+    setSpokenName(cboBase, QStringLiteral("アレンジする香水"), QStringLiteral("Perfume Launched"));
+    setSpokenName(cboBase->lineEdit(), QStringLiteral("アレンジする香水"), QStringLiteral("Perfume Launched"));
 
     applyTabOrder(this);
 }

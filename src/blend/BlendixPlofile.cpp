@@ -2,6 +2,7 @@
 
 #include "blend/blendstore.h"
 #include "blend/shapes.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/twips.h"
@@ -124,6 +125,10 @@ BlendixPlofile::BlendixPlofile(blend::BlendState& state)
         // (see setBackColor): the screen is not filled beneath it first.
         frame->setAutoFillBackground(true);
         frame->setAttribute(Qt::WA_OpaquePaintEvent);
+        // Read as its two ends, and each point by its place between them.
+        const QString scaleName = spokenName(QString::fromUtf16(s.leftCaption)) + QStringLiteral(" ― ")
+                                  + spokenName(QString::fromUtf16(s.rightCaption));
+        frame->setAccessibleName(scaleName);
         auto* group = new QButtonGroup(frame);
         group->setObjectName(QString::fromLatin1(s.options));
         group->setExclusive(true);
@@ -133,6 +138,7 @@ BlendixPlofile::BlendixPlofile(blend::BlendState& state)
             option->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(s.options)).arg(index));
             setTwipsGeometry(option, 360 + 720 * index, 240, 375, 375);
             setTabIndex(option, firstTab + index);
+            option->setAccessibleName(QStringLiteral("%1: %2 / 9").arg(scaleName).arg(index + 1));
             group->addButton(option, index);
         }
         connect(group, &QButtonGroup::idClicked, this,
@@ -145,7 +151,9 @@ BlendixPlofile::BlendixPlofile(blend::BlendState& state)
     next->setFont(msPGothic(12));
     connect(next, &QToolButton::clicked, this, &BlendixPlofile::cmdNext_Click);
     cmdNext = next;
-    addLabel(this, QStringLiteral("Label5"), QStringLiteral("to Calculation"), 4440, 8160, 1215, 255);
+    setSpokenName(next, next->text(),
+                  addLabel(this, QStringLiteral("Label5"), QStringLiteral("to Calculation"), 4440, 8160, 1215, 255)
+                      ->text());
     connect(addReturnButton(this, 7080, 7320, 73), &QToolButton::clicked, this,
             &BlendixPlofile::Command10_Click);
     addLabel(this, QStringLiteral("Label6"), QStringLiteral("to Menu"), 8280, 7920, 735, 255);

@@ -1,6 +1,7 @@
 #include "character/frmSeikaku.h"
 
 #include "character/seikakuart.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
@@ -130,6 +131,7 @@ frmSeikaku::frmSeikaku(media::Installation& installation)
 
     auto* image1 = addLabel(this, QStringLiteral("Image1"), QString(), 2040, 240, 5640, 1485);
     image1->setPixmap(character::art::title());
+    setSpokenName(image1, character::art::titleWords());
 
     auto* label1 = addLabel(this, QStringLiteral("Label1"), label1Caption, 8160, 360, 2895, 975);
     forms::setBackColor(label1, ScreenBack);
@@ -138,6 +140,7 @@ frmSeikaku::frmSeikaku(media::Installation& installation)
     forms::setBackColor(picture3, FrameBack);
     picture3->setFocusPolicy(Qt::StrongFocus); // takes its turn in the tab order, ignores keys
     picture3->setPixmap(character::art::bubble());
+    setSpokenName(picture3, character::art::bubbleWords());
 
     for (int q = 0; q < Questions; ++q) {
         const Question& question = questions[q];
@@ -170,6 +173,7 @@ frmSeikaku::frmSeikaku(media::Installation& installation)
                               QColor(0, 255, 255), 28);
     kakunin->setIcon(QIcon(character::art::confirmFace()));
     kakunin->setIconSize(QSize(69, 68));
+    setSpokenName(kakunin, character::art::confirmWords());
     connect(kakunin, &QToolButton::clicked, this, &frmSeikaku::cmdKakunin_Click);
 
     const QString placeholders[3] = {QStringLiteral("おすすめ　No.１"), QStringLiteral("おすすめ　No.2"),
@@ -177,8 +181,10 @@ frmSeikaku::frmSeikaku(media::Installation& installation)
     for (int i = 0; i < 3; ++i) {
         Text1[i] = addBox(this, QStringLiteral("Text1(%1)").arg(i), placeholders[i], 8280, 4080 + 480 * i, 2655,
                           26 - i);
+        setSpokenName(Text1[i], placeholders[i]);
         Text2[i] = addBox(this, QStringLiteral("Text2(%1)").arg(i), QString(), 8520, 5880 + 480 * i, 2415,
                           31 + i);
+        setSpokenName(Text2[i], QStringLiteral("類似する香水 No.%1").arg(i + 1));
     }
     for (QLineEdit* box : Text1)
         box->installEventFilter(this);
@@ -190,6 +196,7 @@ frmSeikaku::frmSeikaku(media::Installation& installation)
 
     SelImage = addLabel(this, QStringLiteral("SelImage"), QString(), 6600, 5760, 1905, 1425);
     SelImage->setScaledContents(true);
+    setSpokenName(SelImage, QStringLiteral("香水のイメージ画像"), QStringLiteral("Image of the perfume"));
 
     Label3 = addLabel(this, QStringLiteral("Label3"), QStringLiteral("名前をクリックするとイメージ画像が表示されます"),
                       6600, 7320, 2175, 375);

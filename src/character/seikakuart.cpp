@@ -11,10 +11,14 @@ namespace character::art {
 using forms::art::cached;
 using forms::art::canvas;
 
+QString titleWords() { return QStringLiteral("性格とかおり"); }
+QString bubbleWords() { return QStringLiteral("こんな香りを\nおすすめします！"); }
+QString confirmWords() { return QStringLiteral("確認"); }
+
 QPixmap title()
 {
     return cached(QStringLiteral("character/title"),
-                  [] { return forms::art::rainbowTitle(QSize(376, 99), QStringLiteral("性格とかおり")); });
+                  [] { return forms::art::rainbowTitle(QSize(376, 99), titleWords()); });
 }
 
 QPixmap bubble()
@@ -47,7 +51,7 @@ QPixmap bubble()
         font.setPixelSize(26);
         p.setFont(font);
         const QFontMetrics fm(font);
-        const QString lines[] = {QStringLiteral("こんな香りを"), QStringLiteral("おすすめします！")};
+        const QStringList lines = bubbleWords().split(QLatin1Char('\n'));
         int colour = 0;
         for (int l = 0; l < 2; ++l) {
             const QString& line = lines[l];
@@ -79,7 +83,7 @@ QPixmap confirmFace()
         font.setPixelSize(18);
         p.setFont(font);
         p.setPen(Qt::white);
-        p.drawText(QRectF(4, 16, 50, 36), Qt::AlignCenter, QStringLiteral("確認"));
+        p.drawText(QRectF(4, 16, 50, 36), Qt::AlignCenter, confirmWords());
         return pm;
     });
 }

@@ -1,5 +1,6 @@
 #include "forms/controls.h"
 
+#include "forms/accessibility.h"
 #include "forms/art.h"
 #include "forms/captionlayout.h"
 #include "forms/drawing.h"
@@ -368,6 +369,7 @@ GraphicalButton* addReturnButton(QWidget* parent, int left, int top, int tabInde
                   QColor(128, 128, 255), tabIndex);
     button->setIcon(art::returnIcon());
     button->setIconSize(QSize(32, 32));
+    setSpokenName(button, ReturnCaption, QStringLiteral("to Menu"));
     return button;
 }
 

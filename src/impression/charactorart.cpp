@@ -8,6 +8,9 @@
 
 namespace impression::art {
 
+QString titleWords() { return QStringLiteral("キャラクター\nによる選択"); }
+QString recommendWords() { return QStringLiteral("こんな香りを\nおすすめします。"); }
+
 QPixmap titlePicture()
 {
     return forms::art::cached(QStringLiteral("charactor/title"), [] {
@@ -16,7 +19,7 @@ QPixmap titlePicture()
         QFont font = forms::msPGothic(10, true);
         font.setPixelSize(32);
         QPainter p(&pm);
-        p.drawPixmap(20, 20, forms::art::lettering(QSize(231, 99), QStringLiteral("キャラクター\nによる選択"), Qt::white, font));
+        p.drawPixmap(20, 20, forms::art::lettering(QSize(231, 99), titleWords(), Qt::white, font));
         return pm;
     });
 }
@@ -26,7 +29,7 @@ QPixmap recommendLettering()
     return forms::art::cached(QStringLiteral("charactor/recommend"), [] {
         QFont font = forms::msPGothic(10, true);
         font.setPixelSize(22);
-        return forms::art::lettering(QSize(171, 87), QStringLiteral("こんな香りを\nおすすめします。"),
+        return forms::art::lettering(QSize(171, 87), recommendWords(),
                                      QColor(220, 0, 0), font);
     });
 }

@@ -1,6 +1,7 @@
 #include "impression/frmCharactor.h"
 
 #include "character/builtin.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
@@ -80,7 +81,8 @@ frmCharactor::frmCharactor(media::Installation& installation)
     : Form(QStringLiteral("frmCharactor"), QStringLiteral("ミルフォーネ－キャラクターによる選択"), 11400, 8595)
     , installation_(installation)
 {
-    addPicture(this, QStringLiteral("Image2"), impression::art::titlePicture(), 1080, 480, 4065, 2085);
+    QLabel* picture = addPicture(this, QStringLiteral("Image2"), impression::art::titlePicture(), 1080, 480, 4065, 2085);
+    setSpokenName(picture, impression::art::titleWords(), QStringLiteral("Selection by Color, Word"));
     addLabel(this, QStringLiteral("Label27"), QStringLiteral("SELECTION"), 5520, 600, 2775, 495)->setFont(titleFont(24));
     addLabel(this, QStringLiteral("Label28"), QStringLiteral("by"), 6600, 1200, 255, 255);
     addLabel(this, QStringLiteral("Label29"), QStringLiteral("Color, Word"), 6000, 1440, 1935, 495)->setFont(titleFont(18));
@@ -115,17 +117,22 @@ frmCharactor::frmCharactor(media::Installation& installation)
     SelImage = addLabel(this, QStringLiteral("SelImage"), QString(), 8880, 240, 2295, 1725);
     SelImage->setWordWrap(false);
     SelImage->setScaledContents(true);
-    addPicture(this, QStringLiteral("Image1"), impression::art::recommendLettering(), 8880, 1800, 2565, 1305);
+    setSpokenName(SelImage, QStringLiteral("香水のイメージ画像"), QStringLiteral("Image of the perfume"));
+    picture = addPicture(this, QStringLiteral("Image1"), impression::art::recommendLettering(), 8880, 1800, 2565, 1305);
+    setSpokenName(picture, impression::art::recommendWords(), QStringLiteral("Recommendation"));
     addLabel(this, QStringLiteral("Label24"), QStringLiteral("Recommendation"), 9360, 3120, 1455, 255);
-    addPicture(this, QStringLiteral("Image3"), impression::art::bentArrow().pixmap(32, 32), 9840, 3360, 480, 480);
+    picture = addPicture(this, QStringLiteral("Image3"), impression::art::bentArrow().pixmap(32, 32), 9840, 3360, 480, 480);
+    setSpokenName(picture, QStringLiteral("下の一覧へ"), QStringLiteral("to the list below"));
     addLabel(this, QStringLiteral("Label30"), QStringLiteral("名前をクリックするとイメージ画像が表示されます"), 8880,
              3840, 2295, 375)
         ->setForegroundRole(QPalette::Highlight);
     List1 = addList(this, QStringLiteral("List1"), 8760, 4200, 2535, 1035);
     List1->setFont(msPGothic(9.75, true));
+    setSpokenName(List1, QStringLiteral("おすすめの香り"), QStringLiteral("Recommendation"));
     addLabel(this, QStringLiteral("Label11"), QStringLiteral("類似する有名香水"), 9360, 5400, 1575, 255);
     addLabel(this, QStringLiteral("Label26"), QStringLiteral("Similar Successful Fragrance"), 8880, 5640, 2415, 255);
     List2 = addList(this, QStringLiteral("List2"), 8760, 5880, 2535, 960);
+    setSpokenName(List2, QStringLiteral("類似する有名香水"), QStringLiteral("Similar Successful Fragrance"));
     connect(addReturnButton(this, 9600, 6960, 22), &QToolButton::clicked, this, &frmCharactor::Command10_Click);
     addLabel(this, QStringLiteral("Label25"), QStringLiteral("to Menu"), 9840, 8040, 735, 255);
 

@@ -1,6 +1,7 @@
 #include "lucky/frmLucky.h"
 
 #include "character/builtin.h"
+#include "forms/accessibility.h"
 #include "forms/controls.h"
 #include "forms/navigator.h"
 #include "forms/seams.h"
@@ -27,6 +28,7 @@ frmLucky::frmLucky(media::Installation& installation)
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     title->setPixmap(lucky::art::title());
     setTwipsGeometry(title, 2640, 480, 6855, 1815);
+    setSpokenName(title, lucky::art::titleWords(), QStringLiteral("Lucky Fragrance"));
 
     GraphicalButton* start =
         addButton(this, QStringLiteral("cmdStart"), QStringLiteral("START"), 1080, 3360, 1335, 1095,
@@ -47,6 +49,7 @@ frmLucky::frmLucky(media::Installation& installation)
     Picture2 = new lucky::DrawingArea(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     setTwipsGeometry(Picture2, 3000, 2520, 6000, 5100);
+    setSpokenName(Picture2, QStringLiteral("今日のラッキーフレグランス"), QStringLiteral("Today's lucky fragrance"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

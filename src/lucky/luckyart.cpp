@@ -10,6 +10,8 @@
 
 namespace lucky::art {
 
+QString titleWords() { return QStringLiteral("ラッキーフレグランス"); }
+
 using forms::art::cached;
 using forms::art::cachedIcon;
 
@@ -34,7 +36,7 @@ QPixmap title()
         }
 
         // One colour per letter, each outlined so it reads on any colour.
-        const QString words = QStringLiteral("ラッキーフレグランス");
+        const QString words = titleWords();
         const QColor letters[] = {QColor(230, 30, 40),  QColor(245, 130, 0),  QColor(225, 185, 0),
                                   QColor(40, 170, 60),  QColor(0, 160, 200),  QColor(30, 80, 220),
                                   QColor(130, 50, 200), QColor(220, 40, 160), QColor(240, 90, 40),

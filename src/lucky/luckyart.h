@@ -8,6 +8,7 @@ namespace lucky::art {
 
 // ラッキーフレグランス in multicoloured letters, 451 x 121.
 QPixmap title();
+QString titleWords(); // its words
 
 // A red question mark in a white circle, 32 x 32.
 QIcon startIcon();

@@ -5,6 +5,7 @@
 #include "support/testutil.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -118,6 +119,48 @@ TEST(Focus, PictureBoxesTakeTheirTurnInTheTabOrder)
                 chain << w->objectName();
         EXPECT_EQ(chain, c.chain);
     }
+}
+
+// What a screen reader is told of the screens' buttons: single choices are
+// radio buttons checked as chosen, commands are buttons, and a reader's press
+// is the customer's click.
+TEST(Accessibility, ChoicesAreRadioButtonsAndCommandsButtons)
+{
+    struct Case { ScreenId screen; const char* name; QAccessible::Role role; bool checked; };
+    const Case cases[] = {
+        {ScreenId::Seikaku, "Option1(2)", QAccessible::RadioButton, true},
+        {ScreenId::Seikaku, "Option4(0)", QAccessible::RadioButton, false},
+        {ScreenId::Seikaku, "cmdKakunin", QAccessible::Button, false},
+        {ScreenId::Plofile, "optWarm(4)", QAccessible::RadioButton, true},
+        {ScreenId::Plofile, "optWarm(0)", QAccessible::RadioButton, false},
+        {ScreenId::Charactor, "cmdCitrus", QAccessible::Button, false},
+        {ScreenId::IndexPage, "Command3", QAccessible::Button, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testutil::open(c.screen);
+        QWidget* w = control(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(w);
+        ASSERT_TRUE(access);
+        EXPECT_EQ(access->role(), c.role);
+        EXPECT_EQ(bool(access->state().checked), c.checked);
+        EXPECT_FALSE(access->text(QAccessible::Name).isEmpty());
+    }
+
+    testutil::open(ScreenId::Seikaku);
+    QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(control(QStringLiteral("Option1(4)")));
+    ASSERT_TRUE(answer && answer->actionInterface());
+    answer->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(answer->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(control(QStringLiteral("Option1(2)")))->state().checked);
+
+    forms::Form* menu = testutil::open(ScreenId::IndexPage);
+    QAccessibleInterface* method = QAccessible::queryAccessibleInterface(control(QStringLiteral("Command1")));
+    ASSERT_TRUE(method && method->actionInterface());
+    method->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    testutil::flushDeletes();
+    EXPECT_NE(forms::navigator().current(), menu);
 }
 
 // Every graphical button of every screen gives its caption the room its
