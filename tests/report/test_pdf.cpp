@@ -133,9 +133,10 @@ TEST_F(YearPdf, EachPartOnOnePage)
                     << section.heading.toStdString() << ": " << text.toStdString() << " not on page " << at.front();
                 // Nor any part of it on another page: the names of a part of rows
                 // are its own (but for the counter chosen, in the lines above).
-                if (!columns && !opening.contains(text))
+                if (!columns && !opening.contains(text)) {
                     EXPECT_EQ(pagesWith(text), std::vector<int>{at.front()})
                         << section.heading.toStdString() << ": " << text.toStdString();
+                }
             }
         }
         // Labels whole: nothing cut short anywhere.
